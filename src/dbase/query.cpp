@@ -1,0 +1,1 @@
+// engine part being written

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dbase/table.h"
+
+namespace dbase {
+
+// A cursor over a table: an order (a tag, or the stored order), an optional key range,
+// a current row, and edit/append/post/cancel/delete of that row. Deleted rows are never shown.
+class View {
+ public:
+  explicit View(std::shared_ptr<Table> table);
+
+  Table& table() const { return *table_; }
+  std::shared_ptr<Table> tablePtr() const { return table_; }
+
+  // Order by a tag name (without regard to case) or by a field name that has a tag;
+  // an empty name gives the stored order. Keeps the current row when it can.
+  void setOrder(const std::string& tagOrField);
+  std::optional<int> orderTag() const { return tag_; }
+
+  // Restricts the view to keys from lo to hi. Text bounds compare as prefixes, as dBASE does:
+  // "H" to "Hx9x" holds every key that starts with H and whose next characters are <= "x9x".
+  void setRange(const KeyValue& lo, const KeyValue& hi);
+  void clearRange();
+
+  // Follows the current row of master: shows only rows whose key in this view's order
+  // equals master's field value. When the master has no current row, the whole table shows.
+  void linkTo(const View* master, const std::string& masterField);
+  void unlink();
+
+  bool first();
+  bool last();
+  bool next();   // false (and eof) when there is no next row
+  bool prior();  // false (and bof) when there is no prior row
+  bool eof() const { return eof_; }
+  bool bof() const { return bof_; }
+  bool hasCurrent() const { return recno_ != 0 && state_ != State::Inserting; }
+
+  // Exact search: stands on the first row whose key equals value (text padded with blanks).
+  bool findKey(const KeyValue& value);
+  // Nearest search: stands on the first row whose key is >= value (eof when none).
+  bool findNearest(const KeyValue& value);
+  // Goes to a row by record number (must be live and inside the range).
+  bool gotoRecord(uint32_t recno);
+
+  uint32_t recno() const { return recno_; }
+  // The current row (or the edit buffer while editing or appending).
+  const Record& current() const;
+  // Live rows inside the range (or the link).
+  uint32_t count() const;
+
+  // Editing: edit() starts changing the current row, append() a new blank row; record() is
+  // the buffer; post() saves it at once; cancel() drops it.
+  void edit();
+  void append();
+  Record& record();
+  void post();
+  void cancel();
+  bool editing() const { return state_ != State::Browse; }
+  // Marks the current row deleted and moves to the next row (or the last when none follows).
+  void remove();
+
+  // Re-reads the current row (after changes through another view).
+  void refresh();
+
+ private:
+  enum class State { Browse, Editing, Inserting };
+  struct Position {
+    std::string key;
+    uint32_t recno = 0;
+  };
+  void syncLink() const;
+  bool inRange(const std::string& key) const;
+  bool loadRecord(uint32_t recno);
+  bool stepPhysical(uint32_t from, int direction);
+  bool seekTag(const std::string& key, uint32_t recno, bool inclusive, int direction);
+  std::string currentKey() const;
+  void becomeEmpty(bool atEnd);
+
+  std::shared_ptr<Table> table_;
+  std::optional<int> tag_;
+  std::optional<std::string> lo_, hi_;  // encoded bounds (text bounds unpadded)
+  bool textBounds_ = false;
+  const View* master_ = nullptr;
+  std::string masterField_;
+  mutable std::string linkedKey_;
+  mutable bool linkActive_ = false;
+  mutable bool linkSynced_ = false;
+  uint32_t recno_ = 0;
+  Record record_;
+  Record buffer_;
+  State state_ = State::Browse;
+  bool eof_ = true;
+  bool bof_ = true;
+};
+
+}  // namespace dbase

@@ -1,0 +1,26 @@
+#pragma once
+
+// The error type of the data layer: a German message for the user (UTF-8) and a code for the program.
+
+#include <stdexcept>
+#include <string>
+
+namespace data {
+
+enum class ErrorCode {
+  BadAmount,    // typed text that is no amount
+  BadDate,      // typed text that is no date
+  BadPlanText,  // a standard plan text file that cannot be read
+  Locked,       // another process holds the table
+};
+
+class Error : public std::runtime_error {
+ public:
+  Error(ErrorCode code, const std::string& utf8Message) : std::runtime_error(utf8Message), code_(code) {}
+  ErrorCode code() const { return code_; }
+
+ private:
+  ErrorCode code_;
+};
+
+}  // namespace data

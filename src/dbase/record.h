@@ -22,7 +22,7 @@ class Record {
   explicit Record(std::shared_ptr<const FieldList> fields);
 
   const FieldList& fields() const { return *fields_; }
-  int fieldIndex(std::string_view name) const;  // -1 when absent
+  int fieldIndex(std::string_view name) const;    // -1 when absent
   int requireField(std::string_view name) const;  // throws BadArgument when absent
 
   bool deleted() const { return !bytes_.empty() && bytes_[0] == '*'; }
@@ -62,9 +62,7 @@ class Record {
   void setDate(int field, std::optional<Date> value);
   void setDate(std::string_view name, std::optional<Date> value) { setDate(requireField(name), value); }
   void setLogical(int field, std::optional<bool> value);
-  void setLogical(std::string_view name, std::optional<bool> value) {
-    setLogical(requireField(name), value);
-  }
+  void setLogical(std::string_view name, std::optional<bool> value) { setLogical(requireField(name), value); }
   void setBlank(int field);
   void setBlank(std::string_view name) { setBlank(requireField(name)); }
   // Stores bytes exactly (padded with blanks); no conversion.

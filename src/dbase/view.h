@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dbase/mdx.h"
 #include "dbase/table.h"
 
 namespace dbase {
@@ -51,9 +52,9 @@ class View {
 
   uint32_t recno() const { return recno_; }
   // The current row (or the edit buffer while editing or appending).
-  const Record& current() const;
+  const Record& current();
   // Live rows inside the range (or the link).
-  uint32_t count() const;
+  uint32_t count();
 
   // Editing: edit() starts changing the current row, append() a new blank row; record() is
   // the buffer; post() saves it at once; cancel() drops it.
@@ -71,27 +72,26 @@ class View {
 
  private:
   enum class State { Browse, Editing, Inserting };
-  struct Position {
-    std::string key;
-    uint32_t recno = 0;
-  };
-  void syncLink() const;
-  bool inRange(const std::string& key) const;
-  bool loadRecord(uint32_t recno);
-  bool stepPhysical(uint32_t from, int direction);
-  bool seekTag(const std::string& key, uint32_t recno, bool inclusive, int direction);
+  void syncLink();
+  bool beforeEnd(const std::string& key) const;
+  bool afterStart(const std::string& key) const;
+  bool inRange(const std::string& key) const { return afterStart(key) && beforeEnd(key); }
+  bool load(uint32_t recno);
+  // Walks from a position in the given direction to the first live row inside the range.
+  bool walkTag(std::optional<Mdx::Entry> entry, int direction);
+  bool walkPhysical(uint32_t recno, int direction);
   std::string currentKey() const;
-  void becomeEmpty(bool atEnd);
+  void setRangeKeys(std::optional<std::string> lo, std::optional<std::string> hi, bool text);
 
   std::shared_ptr<Table> table_;
   std::optional<int> tag_;
-  std::optional<std::string> lo_, hi_;  // encoded bounds (text bounds unpadded)
+  std::optional<std::string> lo_, hi_;  // text bounds as given (prefixes), other bounds encoded
   bool textBounds_ = false;
   const View* master_ = nullptr;
   std::string masterField_;
-  mutable std::string linkedKey_;
-  mutable bool linkActive_ = false;
-  mutable bool linkSynced_ = false;
+  std::optional<std::string> linkedValue_;
+  bool linkSynced_ = false;
+  uint64_t loadedGeneration_ = 0;
   uint32_t recno_ = 0;
   Record record_;
   Record buffer_;

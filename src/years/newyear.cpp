@@ -1,0 +1,91 @@
+#include "years/newyear.h"
+
+#include <QDate>
+
+#include "data/accountcode.h"
+#include "data/datetext.h"
+#include "data/indexrebuild.h"
+#include "data/journaltable.h"
+#include "data/plantable.h"
+#include "data/tablefields.h"
+#include "data/yearfiles.h"
+#include "dbase/paths.h"
+
+namespace years {
+
+namespace {
+// A hundredth pair of one year gets three digits.
+std::string sequenceText(int n) { return n < 100 ? data::twoDigits(n) : std::to_string(n); }
+}  // namespace
+
+std::optional<NewYear> createYear(const util::ProgramValues& values, const std::vector<YearLine>& lines,
+                                  const std::string& year, std::string* missing) {
+  const std::string nn = sequenceText(nextSequence(lines, year));
+  const NewYear names{"kr" + year + nn, "kw" + year + nn};
+
+  const std::string journalTemplate(data::kJournalTemplate);
+  const std::string planTemplate(data::kPlanTemplate);
+  if (data::indexaufbau(data::TableKind::Journal, values.datenpfad, journalTemplate) !=
+      data::IndexRebuild::Done) {
+    if (missing) *missing = journalTemplate;
+    return std::nullopt;
+  }
+  if (data::indexaufbau(data::TableKind::Plan, values.datenpfad, planTemplate) != data::IndexRebuild::Done) {
+    if (missing) *missing = planTemplate;
+    return std::nullopt;
+  }
+
+  const std::string journalPath = data::inFolder(values.datenpfad, names.journalName());
+  dbase::Table::copy(dbase::resolveCaseInsensitive(values.datenpfad, journalTemplate), journalPath);
+  {
+    auto journal = dbase::Table::open(journalPath, dbase::OpenMode::Exclusive);
+    journal->addTags({{"nummer", "NUMMER"}, {"cod", "COD"}, {"datum", "DATUM"}, {"codd", "CODD"}});
+    dbase::Record first = journal->blankRecord();
+    data::writeScaled(first, data::journal::kNummer, 1, 0);
+    first.setDate(first.requireField(data::journal::kDatum), data::fromQDate(QDate::currentDate()));
+    journal->append(first);
+  }
+  const std::string planPath = data::inFolder(values.datenpfad, names.planName());
+  dbase::Table::copy(dbase::resolveCaseInsensitive(values.datenpfad, planTemplate), planPath);
+  {
+    auto plan = dbase::Table::open(planPath, dbase::OpenMode::Exclusive);
+    plan->addTags({{"cod", "COD"}, {"k", "K"}});
+  }
+  return names;
+}
+
+HeaderEditor::HeaderEditor(const std::string& planPath)
+    : table_(dbase::Table::open(dbase::resolvePath(planPath), dbase::OpenMode::Shared)) {
+  view_.emplace(table_);
+  view_->setOrder("cod");
+  view_->first();
+}
+
+std::string HeaderEditor::field(const char* name) {
+  if (!view_->hasCurrent()) return {};
+  return data::readText(view_->current(), name);
+}
+
+void HeaderEditor::save(const std::string& parish, const std::string& place, const std::string& deanery) {
+  if (!view_->hasCurrent()) return;
+  view_->edit();
+  dbase::Record& record = view_->record();
+  data::writeText(record, data::plan::kText, parish);
+  data::writeText(record, data::plan::kTextH, place);
+  data::writeText(record, data::plan::kTextA, deanery);
+  view_->post();
+}
+
+void openListedYear(util::ProgramValues& values, const YearLine& line) {
+  values.hauptdatei = "Kr" + line.year() + line.sequence() + ".dbf";
+  values.kontodatei = "Kw" + line.year() + line.sequence() + ".dbf";
+  try {
+    auto journal = dbase::Table::open(dbase::resolveCaseInsensitive(values.datenpfad, values.hauptdatei),
+                                      dbase::OpenMode::Exclusive);
+    journal->pack();
+  } catch (const dbase::Error&) {
+    // The year opens unpacked.
+  }
+}
+
+}  // namespace years

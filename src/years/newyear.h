@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dbase/view.h"
+#include "util/programvalues.h"
+#include "years/yearlist.h"
+
+namespace years {
+
+// The stems of a new year file pair ("kr202401", "kw202401").
+struct NewYear {
+  std::string journalStem;
+  std::string planStem;
+  std::string journalName() const { return journalStem + ".dbf"; }
+  std::string planName() const { return planStem + ".dbf"; }
+};
+
+enum class TemplateResult { Done, TemplateMissing };
+
+// Creates kr<year><NN>.dbf and kw<year><NN>.dbf from the templates: NN follows the highest
+// listed pair of that year; the journal gets one entry (number 1, dated today). The templates'
+// indexes are rebuilt first. Returns nullopt and sets missing when a template is absent.
+std::optional<NewYear> createYear(const util::ProgramValues& values, const std::vector<YearLine>& lines,
+                                  const std::string& year, std::string* missing = nullptr);
+
+// The header record of an account plan ("  PFAR", the first in code order): parish, place and
+// deanery, typed by the user (Windows-1252).
+class HeaderEditor {
+ public:
+  // Opens the plan shared and stands on its first record.
+  explicit HeaderEditor(const std::string& planPath);
+  std::string text() { return field("TEXT"); }
+  std::string texth() { return field("TEXTH"); }
+  std::string texta() { return field("TEXTA"); }
+  // Posts the three texts into the header record.
+  void save(const std::string& parish, const std::string& place, const std::string& deanery);
+
+ private:
+  std::string field(const char* name);
+  std::shared_ptr<dbase::Table> table_;
+  std::optional<dbase::View> view_;
+};
+
+// Opening a listed year: Hauptdatei "Kr"+YYYY+NN+".dbf", Kontodatei "Kw"+YYYY+NN+".dbf", and the
+// journal packed (a failure, such as another process holding it, is ignored).
+void openListedYear(util::ProgramValues& values, const YearLine& line);
+
+}  // namespace years

@@ -1,0 +1,86 @@
+#include "years/yearlist.h"
+
+#include <QDir>
+#include <algorithm>
+#include <cctype>
+
+#include "data/cp1252.h"
+#include "data/indexrebuild.h"
+#include "data/plantable.h"
+#include "data/yearfiles.h"
+#include "dbase/paths.h"
+#include "dbase/view.h"
+
+namespace years {
+
+namespace {
+
+std::shared_ptr<dbase::Table> openJournal(const util::ProgramValues& values, const std::string& name) {
+  const std::string path = data::inFolder(values.datenpfad, name);
+  try {
+    return dbase::Table::open(path, dbase::OpenMode::Shared);
+  } catch (const dbase::Error& e) {
+    if (!e.needsIndexRebuild()) throw;
+  }
+  data::indexaufbau(data::TableKind::Journal, values.datenpfad, name);
+  return dbase::Table::open(path, dbase::OpenMode::Shared);
+}
+
+std::shared_ptr<dbase::Table> openPlan(const util::ProgramValues& values, const std::string& name) {
+  data::indexaufbau(data::TableKind::Plan, values.datenpfad, name);
+  const std::string path = dbase::resolveCaseInsensitive(values.datenpfad, name);
+  try {
+    return dbase::Table::open(path, dbase::OpenMode::Shared);
+  } catch (const dbase::Error& e) {
+    if (!e.needsIndexRebuild()) throw;
+  }
+  data::indexaufbau(data::TableKind::Plan, values.datenpfad, name);
+  return dbase::Table::open(path, dbase::OpenMode::Shared);
+}
+
+}  // namespace
+
+std::string yearLineText(const std::string& journalName, const std::string& parish, const std::string& place,
+                         const std::string& deanery, unsigned entries) {
+  using namespace data::literals;
+  return std::string(data::yearOf(journalName)) + "-" + std::string(data::sequenceOf(journalName)) + " | " +
+         data::upperCp1252(parish) + " (" + place + ") " + deanery + " (" + std::to_string(entries) +
+         std::string(" Einträge)"_cp);
+}
+
+std::vector<YearLine> buildYearList(const util::ProgramValues& values) {
+  const QDir dir(QString::fromStdString(values.datenpfad));
+  const QStringList names =
+      dir.entryList({QStringLiteral("kr*.dbf")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+  std::vector<std::string> sorted;
+  for (const QString& qname : names) {
+    const std::string name = qname.toStdString();
+    if (data::equalsIgnoreCaseCp1252(name, data::kJournalTemplate)) continue;
+    const std::string planName = data::planFileFor(name);
+    if (!dbase::fileExists(dbase::resolveCaseInsensitive(values.datenpfad, planName))) continue;
+    const auto journal = openJournal(values, name);
+    const auto plan = openPlan(values, planName);
+    dbase::View header(plan);
+    header.setOrder("cod");
+    data::PlanRecord record;
+    if (header.first()) record = data::readPlanRecord(header.current());
+    sorted.push_back(yearLineText(name, record.text, record.texth, record.texta, journal->liveCount()));
+  }
+  std::sort(sorted.begin(), sorted.end());
+  std::vector<YearLine> lines;
+  for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) lines.push_back(YearLine{*it});
+  return lines;
+}
+
+int nextSequence(const std::vector<YearLine>& lines, const std::string& year) {
+  int highest = 0;
+  for (const YearLine& line : lines) {
+    if (line.text.size() < 7 || line.year() != year) continue;
+    const std::string nn = line.sequence();
+    if (std::isdigit(static_cast<unsigned char>(nn[0])) && std::isdigit(static_cast<unsigned char>(nn[1])))
+      highest = std::max(highest, std::stoi(nn));
+  }
+  return highest + 1;
+}
+
+}  // namespace years

@@ -39,9 +39,7 @@ QString EntryLogic::caption() const {
          QString::fromStdString(values_.eintraege);
 }
 
-bool EntryLogic::hasRow() {
-  return views_.journalOpen() && (journal().hasCurrent() || journal().editing());
-}
+bool EntryLogic::hasRow() { return views_.journalOpen() && (journal().hasCurrent() || journal().editing()); }
 
 bool EntryLogic::save(const std::function<void(dbase::Record&)>& change) {
   if (!hasRow()) return false;
@@ -94,7 +92,8 @@ void EntryLogic::kwnOpeningClick() {
   int mark = 0;
   if (kwnOpening_) {
     save([](dbase::Record& row) {
-      if (wholeNumber(row, jf::kEroeffnung) != jf::kOpening) setWholeNumber(row, jf::kEroeffnung, jf::kOpening);
+      if (wholeNumber(row, jf::kEroeffnung) != jf::kOpening)
+        setWholeNumber(row, jf::kEroeffnung, jf::kOpening);
     });
     panelOpening_ = true;
   } else {

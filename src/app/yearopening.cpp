@@ -38,7 +38,8 @@ void enterDataFolder(const util::ProgramValues& values) {
   std::string dir = values.datenpfad;
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
   if (::chdir(dir.c_str()) != 0)
-    throw util::Error(util::ErrorCode::Io, "E/A-Fehler: Der Datenordner \"" + dir + "\" ist nicht erreichbar.");
+    throw util::Error(util::ErrorCode::Io,
+                      "E/A-Fehler: Der Datenordner \"" + dir + "\" ist nicht erreichbar.");
 }
 
 bool journalExists(const util::ProgramValues& values) {
@@ -82,7 +83,8 @@ YearOpening reorganise(util::ProgramValues& values, JournalViews& views) {
   if (data::indexaufbau(data::TableKind::Journal, values.datenpfad, values.hauptdatei) !=
       data::IndexRebuild::Done)
     return missing(values.hauptdatei);
-  if (data::indexaufbau(data::TableKind::Plan, values.datenpfad, values.kontodatei) != data::IndexRebuild::Done)
+  if (data::indexaufbau(data::TableKind::Plan, values.datenpfad, values.kontodatei) !=
+      data::IndexRebuild::Done)
     return missing(values.kontodatei);
   views.openJournal(pathOf(values, values.hauptdatei));
   views.openPlan(pathOf(values, values.kontodatei));

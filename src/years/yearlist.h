@@ -9,8 +9,8 @@ namespace years {
 
 // One year file pair as the file-operations window lists it. Texts are Windows-1252.
 struct YearLine {
-  std::string text;  // "2024-01 | PARISH (place) deanery (12 Einträge)"
-  std::string year() const { return text.substr(0, 4); }      // characters 1-4
+  std::string text;                                       // "2024-01 | PARISH (place) deanery (12 Einträge)"
+  std::string year() const { return text.substr(0, 4); }  // characters 1-4
   std::string sequence() const { return text.substr(5, 2); }  // characters 6-7
 };
 

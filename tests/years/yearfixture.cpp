@@ -1,0 +1,49 @@
+#include "yearfixture.h"
+
+#include <QDir>
+#include <QProcess>
+#include <stdexcept>
+
+#include "data/cp1252.h"
+#include "data/standardplan.h"
+#include "years/newyear.h"
+
+namespace testsupport {
+
+DataFolder::DataFolder() {
+  if (!dir_.isValid()) throw std::runtime_error("no temporary folder");
+  values.programmordner = dir_.path().toStdString() + "/";
+  values.datenpfad = values.programmordner + "krw/";
+  QDir().mkpath(QString::fromStdString(values.datenpfad));
+  data::writeTemplates(std::string(KOLV_SOURCE_DIR) + "/resources/plans/standard-de.tsv", values.datenpfad);
+}
+
+std::string DataFolder::createYear(const std::string& year, const std::string& parish,
+                                   const std::string& place, const std::string& deanery) {
+  const auto lines = years::buildYearList(values);
+  const auto names = years::createYear(values, lines, year);
+  if (!names) throw std::runtime_error("template missing");
+  years::HeaderEditor header(file(names->planName()));
+  header.save(data::utf8ToCp1252(parish), data::utf8ToCp1252(place), data::utf8ToCp1252(deanery));
+  values.hauptdatei = names->journalName();
+  values.kontodatei = names->planName();
+  return names->journalName();
+}
+
+namespace {
+std::string run(const QString& program, const std::string& script) {
+  QProcess process;
+  process.start(program, {QStringLiteral("-")});
+  process.write(script.c_str());
+  process.closeWriteChannel();
+  process.waitForFinished(60000);
+  const QByteArray err = process.readAllStandardError();
+  if (process.exitCode() != 0) throw std::runtime_error("oracle failed: " + err.toStdString());
+  return process.readAllStandardOutput().toStdString();
+}
+}  // namespace
+
+std::string runPython(const std::string& script) { return run(QStringLiteral("/usr/bin/python3"), script); }
+std::string runPerl(const std::string& script) { return run(QStringLiteral("/usr/bin/perl"), script); }
+
+}  // namespace testsupport

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QTemporaryDir>
+#include <string>
+
+#include "util/programvalues.h"
+
+namespace testsupport {
+
+// A program folder in a temporary directory with the data folder krw/ holding the templates.
+class DataFolder {
+ public:
+  DataFolder();
+  util::ProgramValues values;
+  std::string file(const std::string& name) const { return values.datenpfad + name; }
+  // Creates a year pair through the file-operations logic and writes its header; sets
+  // Hauptdatei and Kontodatei to it. Returns the journal name.
+  std::string createYear(const std::string& year, const std::string& parish = "St. Martin",
+                         const std::string& place = "Brixen", const std::string& deanery = "Eisacktal");
+
+ private:
+  QTemporaryDir dir_;
+};
+
+// Runs a python3 snippet (Debian's interpreter, which sees dbfread) and returns its stdout.
+std::string runPython(const std::string& script);
+std::string runPerl(const std::string& script);
+
+}  // namespace testsupport

@@ -1,0 +1,100 @@
+#include "print/accountchoice.h"
+
+#include <algorithm>
+#include <set>
+
+#include "data/accountcode.h"
+#include "data/cp1252.h"
+#include "dbase/paths.h"
+#include "dbase/table.h"
+#include "print/groupedlist.h"
+
+namespace print {
+
+QStringList choiceEntries(const PlanLookup& plan, bool hauptgruppenwahl) {
+  QStringList out;
+  for (const data::PlanRecord& r : plan.records()) {
+    const std::string& c = r.cod;
+    if (hauptgruppenwahl) {
+      if (c.empty() || c[0] != 'H') continue;
+      out << data::fromCp1252(data::kindAndMain(c)) + QStringLiteral(" - ") + data::fromCp1252(r.text);
+    } else {
+      if (c.size() < 2 || c[0] != ' ' || (c[1] != data::kAssets && c[1] != data::kLiabilities)) continue;
+      out << data::fromCp1252(data::editText(c)) + QStringLiteral(" - ") + data::fromCp1252(r.texth) +
+                 QStringLiteral(" / ") + data::fromCp1252(r.text);
+    }
+  }
+  return out;
+}
+
+std::string choiceCode(const QString& entry, bool hauptgruppenwahl) {
+  return data::toCp1252(entry.left(hauptgruppenwahl ? 3 : 5));
+}
+
+QString noneChosenMessage(bool hauptgruppenwahl) {
+  return hauptgruppenwahl ? QStringLiteral("Sie haben keine Konten ausgewählt.")
+                          : QStringLiteral("Sie haben keine Kassa ausgewählt.");
+}
+
+QString tooManyMessage() { return QStringLiteral("Sie haben zu viele Felder ausgewählt"); }
+
+void writeTempTable(const std::string& path, const Entries& entries) {
+  if (dbase::fileExists(path)) dbase::Table::remove(path);
+  dbase::Table::create(path, data::journal::fields());
+  auto table = dbase::Table::open(path, dbase::OpenMode::Exclusive);
+  dbase::Record record = table->blankRecord();
+  for (const data::JournalEntry& entry : entries) {
+    record = table->blankRecord();
+    data::writeJournalEntry(record, entry);
+    table->append(record);
+  }
+}
+
+ChoiceOutcome buildAccountQuery(YearData& year, const ChoiceRequest& request, AccountQuery& query) {
+  query = AccountQuery{};
+  query.hauptgruppenwahl = request.hauptgruppenwahl;
+  if (request.chosen.isEmpty()) return ChoiceOutcome::NoneChosen;
+  if (request.chosen.size() > kMaxChosen) return ChoiceOutcome::TooMany;
+  query.detailansicht = request.detailansicht;
+
+  std::set<std::string> codes;
+  for (const QString& entry : request.chosen) codes.insert(" " + choiceCode(entry, request.hauptgruppenwahl));
+  auto chosen = [&](const data::JournalEntry& r) {
+    if (request.hauptgruppenwahl) return codes.count(std::string(data::groupKey(r.cod))) > 0;
+    return codes.count(r.codd) > 0;
+  };
+
+  Entries source;
+  if (request.auswahlart == 2) {
+    Entries range;
+    for (const data::JournalEntry& r : year.journal())
+      if (r.datum && request.journalbeginn && request.enddatum && *request.journalbeginn <= *r.datum &&
+          *r.datum <= *request.enddatum)
+        range.push_back(r);
+    writeTempTable(year.tempPath(), range);
+    source = readJournal(year.tempPath());
+    query.startdatum = request.startdatum;
+  } else {
+    source = year.journal();
+  }
+  Selection selection;
+  selection.text = request.text;
+  for (const data::JournalEntry& r : source)
+    if (chosen(r) && (request.auswahlart != 1 || passes(r, 1, selection))) query.rows.push_back(r);
+
+  const bool byCash = !request.hauptgruppenwahl;
+  if (request.auswahlart == 2) {
+    // Ordered by code and date only.
+    std::stable_sort(query.rows.begin(), query.rows.end(), [byCash](const auto& a, const auto& b) {
+      const std::string& ca = byCash ? a.codd : a.cod;
+      const std::string& cb = byCash ? b.codd : b.cod;
+      if (ca != cb) return ca < cb;
+      return dateBefore(a.datum, b.datum);
+    });
+  } else {
+    sortByCodeDateNumber(query.rows, byCash);
+  }
+  return ChoiceOutcome::Ok;
+}
+
+}  // namespace print

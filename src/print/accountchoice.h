@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <string>
+
+#include "dbase/date.h"
+#include "print/cashstatus.h"
+#include "print/yeardata.h"
+
+namespace print {
+
+// At most this many entries may be chosen in `TFilterauswahl`.
+inline constexpr int kMaxChosen = 181;
+
+// The entries `TFilterauswahl` offers: cash accounts "C0101 - TEXTH / TEXT" (every plan
+// record whose code starts with " C" or " P"), or main groups "A05 - TEXT".
+QStringList choiceEntries(const PlanLookup& plan, bool hauptgruppenwahl);
+// The code an entry stands for: its first five (cash) or three (main group) characters.
+std::string choiceCode(const QString& entry, bool hauptgruppenwahl);
+
+// The account choice with the menu's selection, as values.
+struct ChoiceRequest {
+  QStringList chosen;
+  bool hauptgruppenwahl = false;
+  bool detailansicht = true;
+  int auswahlart = 0;
+  QString text;                              // text selection
+  std::optional<dbase::Date> journalbeginn;  // date selection: first journal date ...
+  std::optional<dbase::Date> startdatum;     // ... entries before this are carried over ...
+  std::optional<dbase::Date> enddatum;       // ... up to this date
+};
+
+enum class ChoiceOutcome { Ok, NoneChosen, TooMany };
+
+// Builds the query of the cash status or main-group listing ("OK" of `TFilterauswahl`).
+// With a date selection the entries of the date range are first copied into "temp.dbf".
+// NoneChosen and TooMany leave query empty.
+ChoiceOutcome buildAccountQuery(YearData& year, const ChoiceRequest& request, AccountQuery& query);
+
+// The messages of the choice.
+QString noneChosenMessage(bool hauptgruppenwahl);
+QString tooManyMessage();
+
+// Replaces "temp.dbf" with a journal table holding entries.
+void writeTempTable(const std::string& path, const Entries& entries);
+
+}  // namespace print

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "print/cashstatus.h"
+#include "print/groupedlist.h"
+#include "print/journallist.h"
+#include "print/pageengine.h"
+#include "print/yeardata.h"
+
+namespace print {
+
+// What the menu and its dialogs prepared for the list to be drawn.
+struct ListInput {
+  JournalData journal;    // `Listenart` -1
+  AccountQuery accounts;  // `Kassenwahl` 1
+  Selection selection;    // grouped listings with a text or date selection
+};
+
+// Draws the list that `listenart` and `kassenwahl` name on the output just opened by
+// `beginPrinter` or `beginScreen`, then ends it: the last page number and the end of the
+// document on paper, an empty page on the screen.
+void drawList(PageEngine& e, YearData& year, const ListInput& input);
+
+}  // namespace print

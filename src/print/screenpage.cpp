@@ -1,0 +1,70 @@
+#include "print/screenpage.h"
+
+#include <QPaintEvent>
+#include <QScreen>
+
+namespace print {
+
+namespace {
+const QColor kAqua(0, 255, 255);
+}
+
+ScreenPage::ScreenPage(QWidget* parent) : QWidget(parent), PainterSurface(1.0, false, 96.0) {
+  setObjectName(QStringLiteral("ListBox1"));
+  setAutoFillBackground(false);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+ScreenPage::~ScreenPage() { end(); }
+
+int ScreenPage::screenWidth() const {
+  if (screenSize_.isValid()) return screenSize_.width();
+  return screen() ? screen()->geometry().width() : width();
+}
+
+int ScreenPage::screenHeight() const {
+  if (screenSize_.isValid()) return screenSize_.height();
+  return screen() ? screen()->geometry().height() : height();
+}
+
+void ScreenPage::begin() {
+  end();
+  image_ = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+  image_.setDotsPerMeterX(static_cast<int>(logicalDpiX() / 0.0254));
+  image_.setDotsPerMeterY(static_cast<int>(logicalDpiY() / 0.0254));
+  image_.fill(kAqua);
+  painter_.begin(&image_);
+  setPainter(&painter_);
+  update();
+}
+
+void ScreenPage::end() {
+  if (painter_.isActive()) painter_.end();
+  setPainter(nullptr);
+  image_ = QImage();
+  update();
+}
+
+void ScreenPage::clear() {
+  if (!painter_.isActive()) return;
+  painter_.fillRect(image_.rect(), kAqua);
+  update();
+}
+
+void ScreenPage::text(int x, int y, const QString& text) {
+  PainterSurface::text(x, y, text);
+  update();
+}
+
+void ScreenPage::line(int x1, int y1, int x2, int y2) {
+  PainterSurface::line(x1, y1, x2, y2);
+  update();
+}
+
+void ScreenPage::paintEvent(QPaintEvent* event) {
+  QPainter p(this);
+  p.fillRect(event->rect(), kAqua);
+  if (!image_.isNull()) p.drawImage(0, 0, image_);
+}
+
+}  // namespace print

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QString>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/journaltable.h"
+#include "data/plantable.h"
+#include "print/printsettings.h"
+
+namespace print {
+
+using Entries = std::vector<data::JournalEntry>;
+
+// The account plan of a year, read once per list and searched by code.
+class PlanLookup {
+ public:
+  PlanLookup() = default;
+  explicit PlanLookup(std::vector<data::PlanRecord> records);
+  static PlanLookup load(const std::string& path);
+
+  // The record with exactly this code, or null.
+  const data::PlanRecord* find(std::string_view code) const;
+  // The record with this code or else the next one in code order, or null.
+  const data::PlanRecord* nearest(std::string_view code) const;
+  // TEXTH (`codtext`) and TEXT (`codtext1`) of the record `nearest` finds; empty when none.
+  std::string codtext(std::string_view code) const;
+  std::string codtext1(std::string_view code) const;
+  // TEXT of the record with exactly this code, as a view linked by code shows it.
+  std::string linkedText(std::string_view code) const;
+  const data::PlanRecord* headerRecord() const;
+  const std::vector<data::PlanRecord>& records() const { return records_; }
+
+ private:
+  std::vector<data::PlanRecord> records_;  // in code order
+};
+
+// The open year's files as the print window reads them.
+class YearData {
+ public:
+  YearData(std::string datenpfad, std::string hauptdatei, std::string kontodatei);
+
+  const std::string& datenpfad() const { return datenpfad_; }
+  const std::string& hauptdatei() const { return hauptdatei_; }
+  const std::string& kontodatei() const { return kontodatei_; }
+  std::string journalPath() const;
+  std::string planPath() const;
+  std::string tempPath() const;
+
+  // Every live journal row in stored order; read at the first call.
+  const Entries& journal();
+  const PlanLookup& plan();
+  // Parish, place and "YYYY/NN" for the page heads.
+  ListHeader header();
+  // "KOLVAN: " + parish + " (" + place + ") - " + year/sequence of the plan file.
+  QString titelzeile();
+
+ private:
+  std::string datenpfad_, hauptdatei_, kontodatei_;
+  bool journalRead_ = false, planRead_ = false;
+  Entries journal_;
+  PlanLookup plan_;
+};
+
+// Reads every live row of a journal table.
+Entries readJournal(const std::string& path);
+
+// Orders: by entry number; by date then number; by a code field, date and number.
+void sortByNumber(Entries& entries);
+void sortByDate(Entries& entries);
+void sortByCodeDateNumber(Entries& entries, bool byCashAccount);
+
+// A date that sorts before every other: blank dates first, as the index has them.
+bool dateBefore(const std::optional<dbase::Date>& a, const std::optional<dbase::Date>& b);
+
+}  // namespace print

@@ -221,6 +221,7 @@ void Mdx::readTagHeaders() {
 }
 
 void Mdx::refresh() {
+  ++generation_;
   readHeader();
   readTagHeaders();
 }
@@ -272,6 +273,7 @@ Mdx::Node Mdx::readNode(const Tag& tag, uint32_t page) const {
 }
 
 void Mdx::writeNode(const Node& node) {
+  ++generation_;
   writeExact(fd_, node.data.data(), blockBytes_, static_cast<uint64_t>(node.page) * kPage, path_);
 }
 
@@ -307,6 +309,7 @@ void Mdx::release(uint32_t page) {
 }
 
 void Mdx::writeRoot(Tag& tag) {
+  ++generation_;
   uint8_t b[4];
   put32(b, tag.rootPage);
   writeExact(fd_, b, 4, static_cast<uint64_t>(tag.headerPage) * kPage, path_);
@@ -411,20 +414,47 @@ bool Mdx::retreat(const Tag& tag, std::vector<Frame>& path) const {
   damaged("Kreis im Indexbaum");
 }
 
+std::optional<Mdx::Entry> Mdx::stepInCache(int t, const std::string& key, uint32_t recno,
+                                           int direction) const {
+  if (cache_.tag != t || cache_.generation != generation_) return std::nullopt;
+  const auto& e = cache_.entries;
+  for (size_t i = 0; i < e.size(); ++i) {
+    if (e[i].recno != recno || e[i].key != key) continue;
+    if (direction > 0 && i + 1 < e.size()) return e[i + 1];
+    if (direction < 0 && i > 0) return e[i - 1];
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+void Mdx::remember(int t, const std::vector<Frame>& path) const {
+  const Node& leaf = path.back().node;
+  cache_.tag = t;
+  cache_.generation = generation_;
+  cache_.entries.clear();
+  for (uint32_t i = 0; i < leaf.count(); ++i) cache_.entries.push_back(Entry{leaf.key(i), leaf.pointer(i)});
+}
+
 std::optional<Mdx::Entry> Mdx::seekForward(int t, const std::string& key, uint32_t recno,
                                            bool inclusive) const {
+  if (!inclusive)
+    if (auto next = stepInCache(t, key, recno, 1)) return next;
   const Tag& tag = tags_.at(static_cast<size_t>(t));
   auto path = descend(tag, key, recno, !inclusive);
   if (!advance(tag, path)) return std::nullopt;
+  remember(t, path);
   const Frame& leaf = path.back();
   return Entry{leaf.node.key(leaf.index), leaf.node.pointer(leaf.index)};
 }
 
 std::optional<Mdx::Entry> Mdx::seekBackward(int t, const std::string& key, uint32_t recno,
                                             bool inclusive) const {
+  if (!inclusive)
+    if (auto prior = stepInCache(t, key, recno, -1)) return prior;
   const Tag& tag = tags_.at(static_cast<size_t>(t));
   auto path = descend(tag, key, recno, inclusive);
   if (!retreat(tag, path)) return std::nullopt;
+  remember(t, path);
   const Frame& leaf = path.back();
   return Entry{leaf.node.key(leaf.index), leaf.node.pointer(leaf.index)};
 }

@@ -98,6 +98,16 @@ class Mdx {
   uint64_t fileBytes_ = 0;
   std::vector<Tag> tags_;
   const FieldList* fields_ = nullptr;
+  // The leaf of the last seek, so that stepping through a tag reads each leaf once.
+  struct LeafCache {
+    int tag = -1;
+    uint64_t generation = 0;
+    std::vector<Entry> entries;
+  };
+  mutable LeafCache cache_;
+  uint64_t generation_ = 1;  // changes with every write and refresh
+  std::optional<Entry> stepInCache(int tag, const std::string& key, uint32_t recno, int direction) const;
+  void remember(int tag, const std::vector<Frame>& path) const;
 };
 
 }  // namespace dbase

@@ -236,8 +236,12 @@ int Table::fieldIndex(std::string_view name) const {
 Record Table::blankRecord() const { return Record(fields_); }
 
 void Table::readChunk(uint32_t recno) const {
+  // Reading on from the last chunk is a scan and reads ahead; a jump reads one row.
+  const bool sequential = chunkGeneration_ == generation_ && recno == chunkFirst_ + chunkRows_;
   const uint32_t rows =
-      std::max<uint32_t>(1, static_cast<uint32_t>(kChunkBytes / static_cast<size_t>(recordLength_)));
+      sequential
+          ? std::max<uint32_t>(1, static_cast<uint32_t>(kChunkBytes / static_cast<size_t>(recordLength_)))
+          : 1;
   const uint32_t take = std::min(rows, recordCount_ - recno + 1);
   chunk_.resize(static_cast<size_t>(take) * static_cast<size_t>(recordLength_));
   readExact(fd_, chunk_.data(), chunk_.size(),
@@ -434,15 +438,16 @@ void Table::addTags(const std::vector<std::pair<std::string, std::string>>& name
   std::vector<std::pair<std::string, std::string>> all;
   if (mdx_)
     for (const auto& t : mdx_->tags()) all.emplace_back(t.name, t.expression);
-  for (const auto& [name, field] : nameAndField) {
+  for (const auto& spec : nameAndField) {
+    const std::string& name = spec.first;
     if (name.empty() || name.size() > 10) throw Error(ErrorCode::BadArgument, "Falscher Indexname " + name);
-    if (fieldIndex(field) < 0) throw Error(ErrorCode::BadArgument, "Unbekanntes Feld: " + field);
+    if (fieldIndex(spec.second) < 0) throw Error(ErrorCode::BadArgument, "Unbekanntes Feld: " + spec.second);
     auto same =
         std::find_if(all.begin(), all.end(), [&](const auto& p) { return equalsIgnoreCase(p.first, name); });
     if (same != all.end())
-      same->second = field;
+      same->second = spec.second;
     else
-      all.emplace_back(name, field);
+      all.push_back(spec);
   }
   rebuildIndex(all);
 }

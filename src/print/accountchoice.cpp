@@ -38,18 +38,6 @@ QString noneChosenMessage(bool hauptgruppenwahl) {
 
 QString tooManyMessage() { return QStringLiteral("Sie haben zu viele Felder ausgewählt"); }
 
-void writeTempTable(const std::string& path, const Entries& entries) {
-  if (dbase::fileExists(path)) dbase::Table::remove(path);
-  dbase::Table::create(path, data::journal::fields());
-  auto table = dbase::Table::open(path, dbase::OpenMode::Exclusive);
-  dbase::Record record = table->blankRecord();
-  for (const data::JournalEntry& entry : entries) {
-    record = table->blankRecord();
-    data::writeJournalEntry(record, entry);
-    table->append(record);
-  }
-}
-
 ChoiceOutcome buildAccountQuery(YearData& year, const ChoiceRequest& request, AccountQuery& query) {
   query = AccountQuery{};
   query.hauptgruppenwahl = request.hauptgruppenwahl;
@@ -71,7 +59,7 @@ ChoiceOutcome buildAccountQuery(YearData& year, const ChoiceRequest& request, Ac
       if (r.datum && request.journalbeginn && request.enddatum && *request.journalbeginn <= *r.datum &&
           *r.datum <= *request.enddatum)
         range.push_back(r);
-    writeTempTable(year.tempPath(), range);
+    writeJournalTable(year.tempPath(), range);
     source = readJournal(year.tempPath());
     query.startdatum = request.startdatum;
   } else {

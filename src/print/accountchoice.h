@@ -43,7 +43,4 @@ ChoiceOutcome buildAccountQuery(YearData& year, const ChoiceRequest& request, Ac
 QString noneChosenMessage(bool hauptgruppenwahl);
 QString tooManyMessage();
 
-// Replaces "temp.dbf" with a journal table holding entries.
-void writeTempTable(const std::string& path, const Entries& entries);
-
 }  // namespace print

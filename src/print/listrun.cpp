@@ -4,19 +4,19 @@
 
 namespace print {
 
-void drawList(PageEngine& e, YearData& year, const ListInput& input) {
+void drawList(PageEngine& e, const PlanLookup& plan, const Entries& entries, const ListInput& input) {
   if (e.listenart == kKontenplan) {
-    kontenplan(e, year.plan());
+    kontenplan(e, plan);
   } else if (e.listenart == kAbrechnung) {
     // The annual statement draws itself after the set-up.
   } else if (e.kassenwahl == 1) {
-    kontoauswahl(e, year.plan(), input.accounts);
+    kontoauswahl(e, plan, input.accounts);
   } else if (e.listenart == kTagesjournal) {
     openingSums(e, input.journal.before);
     e.drucktitel();
     journal(e, input.journal.range);
   } else {
-    gesamtausdruck(e, year.plan(), year.journal(), input.selection);
+    gesamtausdruck(e, plan, entries, input.selection);
   }
   if (e.printing())
     e.endPrinted();

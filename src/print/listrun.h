@@ -18,6 +18,6 @@ struct ListInput {
 // Draws the list that `listenart` and `kassenwahl` name on the output just opened by
 // `beginPrinter` or `beginScreen`, then ends it: the last page number and the end of the
 // document on paper, an empty page on the screen.
-void drawList(PageEngine& e, YearData& year, const ListInput& input);
+void drawList(PageEngine& e, const PlanLookup& plan, const Entries& entries, const ListInput& input);
 
 }  // namespace print

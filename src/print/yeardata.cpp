@@ -113,6 +113,35 @@ Entries readJournal(const std::string& path) {
   return entries;
 }
 
+namespace {
+
+template <typename Row, typename Write>
+void writeTable(const std::string& path, const dbase::FieldList& fields,
+                const std::vector<std::pair<std::string, std::string>>& tags, const std::vector<Row>& rows,
+                Write write) {
+  if (dbase::fileExists(path)) dbase::Table::remove(path);
+  dbase::Table::create(path, fields);
+  auto table = dbase::Table::open(path, dbase::OpenMode::Exclusive);
+  for (const Row& row : rows) {
+    dbase::Record record = table->blankRecord();
+    write(record, row);
+    table->append(record);
+  }
+  if (!tags.empty()) table->addTags(tags);
+}
+
+}  // namespace
+
+void writeJournalTable(const std::string& path, const Entries& entries, bool withTags) {
+  writeTable(path, data::journal::fields(),
+             withTags ? data::journal::tags() : decltype(data::journal::tags()){}, entries,
+             data::writeJournalEntry);
+}
+
+void writePlanTable(const std::string& path, const std::vector<data::PlanRecord>& records) {
+  writeTable(path, data::plan::fields(), data::plan::tags(), records, data::writePlanRecord);
+}
+
 bool dateBefore(const std::optional<dbase::Date>& a, const std::optional<dbase::Date>& b) {
   if (!b) return false;
   if (!a) return true;

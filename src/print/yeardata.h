@@ -65,6 +65,9 @@ class YearData {
 
 // Reads every live row of a journal table.
 Entries readJournal(const std::string& path);
+// Replaces the table at path with one holding these rows (with the index tags when asked).
+void writeJournalTable(const std::string& path, const Entries& entries, bool withTags = false);
+void writePlanTable(const std::string& path, const std::vector<data::PlanRecord>& records);
 
 // Orders: by entry number; by date then number; by a code field, date and number.
 void sortByNumber(Entries& entries);

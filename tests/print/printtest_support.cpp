@@ -1,0 +1,162 @@
+#include "printtest_support.h"
+
+#include "data/accountcode.h"
+#include "data/cp1252.h"
+#include "data/datetext.h"
+#include "data/journaltable.h"
+
+namespace printtest {
+
+data::JournalEntry entry(int64_t nummer, const char* date, const char* cod, const char* codd,
+                         const char* text, int64_t einnahme, int64_t ausgabe, int eroeffnung) {
+  data::JournalEntry e;
+  e.nummer = nummer;
+  e.datum = data::tryParseDate(QString::fromUtf8(date));
+  e.cod = cod;
+  e.codd = codd;
+  e.text = data::utf8ToCp1252(text);
+  e.einnahme = einnahme;
+  e.ausgabe = ausgabe;
+  e.ea = einnahme != 0 ? data::journal::kIncome : data::journal::kExpense;
+  e.eroeffnung = eroeffnung;
+  return e;
+}
+
+namespace {
+
+data::PlanRecord rec(const char* code, const char* text, const char* texth, const char* texta) {
+  data::PlanRecord r;
+  r.cod = code;
+  r.text = data::utf8ToCp1252(text);
+  r.texth = data::utf8ToCp1252(texth);
+  r.texta = data::utf8ToCp1252(texta);
+  return r;
+}
+
+}  // namespace
+
+std::vector<data::PlanRecord> smallPlanRecords() {
+  return {
+      rec("  PFAR", "St. Martin", "Brixen", "Eisacktal"),
+      rec(" A0101", "Liturgischer Bedarf", "Gottesdienst", "Ausgaben"),
+      rec(" A0102", "Kerzen", "Gottesdienst", "Ausgaben"),
+      rec(" C0101", "Hauptkassa", "Kassa", "Aktiva"),
+      rec(" C0201", "Raiffeisenkasse", "Bank", "Aktiva"),
+      rec(" C0501", "Staatsanleihen", "Wertpapiere", "Aktiva"),
+      rec(" E0101", "Sammlungen", "Kirchliche Einnahmen", "Einnahmen"),
+      rec(" E0102", "Opferstock", "Kirchliche Einnahmen", "Einnahmen"),
+      rec(" E0201", "Spenden", "Beiträge", "Einnahmen"),
+      rec(" P0201", "Darlehen Raiffeisenkasse", "Bankdarlehen", "Passiva"),
+      rec(" V0101", "Positiver Kassastand", "Übertrag Vorjahr", "Einnahmen"),
+      rec("HA0100", "Gottesdienst", "Gottesdienst", "Ausgaben"),
+      rec("HC0100", "Kassa", "Kassa", "Aktiva"),
+      rec("HC0200", "Bank", "Bank", "Aktiva"),
+      rec("HC0500", "Wertpapiere", "Wertpapiere", "Aktiva"),
+      rec("HE0100", "Kirchliche Einnahmen", "Kirchliche Einnahmen", "Einnahmen"),
+      rec("HE0200", "Beiträge", "Beiträge", "Einnahmen"),
+      rec("HP0200", "Bankdarlehen", "Bankdarlehen", "Passiva"),
+      rec("HV0100", "Übertrag Vorjahr", "Übertrag Vorjahr", "Übertrag"),
+      rec("KA0000", "Ausgaben", "Ausgaben", "Ausgaben"),
+      rec("KE0000", "Einnahmen", "Einnahmen", "Einnahmen"),
+  };
+}
+
+print::PlanLookup smallPlan() { return print::PlanLookup(smallPlanRecords()); }
+
+Lister::Lister(print::Recorder recorder) : rec(std::move(recorder)) {
+  e.header.parish = QStringLiteral("St. Martin");
+  e.header.place = QStringLiteral("Brixen");
+  e.header.yearText = QStringLiteral("2023/01");
+  e.header.titelzeile = QStringLiteral("KOLVAN: St. Martin (Brixen) - 2023/01");
+  e.header.printedAt = QDateTime(QDate(2024, 3, 5), QTime(14, 30, 0));
+  e.wait = [this](print::WaitKind kind) {
+    if (kind == print::WaitKind::EndOfList) {
+      ++endWaits;
+      e.Button1Click();
+      return;
+    }
+    ++pageWaits;
+    const int answer = answers.empty() ? print::kWeiter : answers.front();
+    if (!answers.empty()) answers.pop_front();
+    if (answer == print::kAbbruch)
+      e.Button9Click();
+    else
+      e.Button6Click();
+  };
+}
+
+Lister Lister::paper(int seiteUnten) {
+  Lister l(print::Recorder::printer());
+  l.e.settings.seiteUnten = seiteUnten;
+  return l;
+}
+
+Lister Lister::screen(int width, int height) { return Lister(print::Recorder::screen(width, height)); }
+
+Lister& Lister::draw(int listenart, const print::PlanLookup& plan, const print::Entries& journal,
+                     const print::ListInput& input, int kassenwahl) {
+  e.listenart = listenart;
+  e.kassenwahl = kassenwahl;
+  if (rec.screenWidth() > 0)
+    e.beginScreen(rec);
+  else
+    e.beginPrinter(rec);
+  print::drawList(e, plan, journal, input);
+  return *this;
+}
+
+size_t Lister::pageCount() const {
+  size_t n = 0;
+  for (const auto& p : rec.pages())
+    if (!p.ops.empty()) ++n;
+  return n;
+}
+
+Lister& drawJournal(Lister& l, const print::Entries& journal, const QString& von, const QString& bis,
+                    bool byDate) {
+  print::ListInput input;
+  input.journal = print::prepareJournal(journal, {byDate, von, bis});
+  return l.draw(print::kTagesjournal, smallPlan(), journal, input);
+}
+
+int rightEdge(Lister& l, const QString& text) {
+  for (const auto& page : l.rec.pages()) {
+    for (const auto* t : page.texts()) {
+      if (t->text != text) continue;
+      const bool bold = l.rec.bold();
+      const int size = l.rec.fontSize();
+      l.rec.setBold(t->bold);
+      l.rec.setFontSize(t->size);
+      const int right = t->x + l.rec.textWidth(t->text);
+      l.rec.setBold(bold);
+      l.rec.setFontSize(size);
+      return right;
+    }
+  }
+  return -1;
+}
+
+bool rowHas(const QString& row, const QStringList& parts) {
+  qsizetype at = 0;
+  for (const QString& part : parts) {
+    at = row.indexOf(part, at);
+    if (at < 0) return false;
+    at += part.size();
+  }
+  return true;
+}
+
+int findRow(const QStringList& rows, const QString& part, int from) {
+  for (int i = from; i < rows.size(); ++i)
+    if (rows[i].contains(part)) return i;
+  return -1;
+}
+
+int countRows(const QStringList& rows, const QString& part) {
+  int n = 0;
+  for (const QString& r : rows)
+    if (r.contains(part)) ++n;
+  return n;
+}
+
+}  // namespace printtest

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "print/listrun.h"
+#include "print/pageengine.h"
+#include "print/recorder.h"
+#include "print/yeardata.h"
+
+namespace printtest {
+
+// A journal entry: income and expense in cents.
+data::JournalEntry entry(int64_t nummer, const char* date, const char* cod, const char* codd,
+                         const char* text, int64_t einnahme, int64_t ausgabe, int eroeffnung = 0);
+
+// A small plan: header "St. Martin" / "Brixen", kinds, and the main groups E01, E02, A01, C01, C02,
+// C05, P02, V01 with a few accounts each.
+std::vector<data::PlanRecord> smallPlanRecords();
+print::PlanLookup smallPlan();
+
+// Draws one list on a recorder, as the print window would, and keeps what it drew.
+class Lister {
+ public:
+  // Paper with a short page (bottom at -600), or a screen of width × height.
+  static Lister paper(int seiteUnten = -600);
+  static Lister screen(int width = 800, int height = 600);
+
+  print::PageEngine e;
+  print::Recorder rec;
+  // Answers at full screen pages: kWeiter or kAbbruch; when empty, "Weiterblättern".
+  std::deque<int> answers;
+  int pageWaits = 0;
+  int endWaits = 0;
+
+  Lister& draw(int listenart, const print::PlanLookup& plan, const print::Entries& journal,
+               const print::ListInput& input = {}, int kassenwahl = 0);
+  // Rows of page i (0-based), and of all pages with "=== page N" separators.
+  QStringList page(size_t i) const { return rec.pages().at(i).rows(); }
+  QStringList all() const { return rec.dump(); }
+  size_t pageCount() const;  // pages that show something
+
+ private:
+  explicit Lister(print::Recorder recorder);
+};
+
+// The day journal of the given range (numbers or dates) on a lister.
+Lister& drawJournal(Lister& l, const print::Entries& journal, const QString& von, const QString& bis,
+                    bool byDate = false);
+
+// Right edge of the first text equal to text on the first page (its width in its own font).
+int rightEdge(Lister& l, const QString& text);
+
+// Does a row contain every one of the parts, in this order?
+bool rowHas(const QString& row, const QStringList& parts);
+int findRow(const QStringList& rows, const QString& part, int from = 0);
+int countRows(const QStringList& rows, const QString& part);
+
+}  // namespace printtest

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "print/accountchoice.h"
+#include "print/cashstatus.h"
+#include "printtest_support.h"
+
+using namespace print;
+using namespace printtest;
+
+namespace {
+
+Entries cashJournal() {
+  return {entry(1, "02.01.2023", " E0101", " C0101", "Sammlung", 10000, 0),
+          entry(2, "10.01.2023", " A0101", " C0101", "Kerzen", 0, 2500),
+          entry(3, "15.02.2023", " E0201", " C0201", "Spende", 50000, 0),
+          entry(4, "20.02.2023", " A0102", " C0201", "Hostien", 0, 1500),
+          entry(5, "01.03.2023", " E0102", " C0101", "Opferstock", 3000, 0)};
+}
+
+AccountQuery query(const Entries& rows, bool detail, std::optional<dbase::Date> start = std::nullopt,
+                   bool mainGroups = false) {
+  AccountQuery q;
+  q.rows = rows;
+  sortByCodeDateNumber(q.rows, !mainGroups);
+  q.detailansicht = detail;
+  q.startdatum = start;
+  q.hauptgruppenwahl = mainGroups;
+  return q;
+}
+
+QStringList cashStatus(const AccountQuery& q) {
+  Lister l = Lister::paper(-2700);
+  ListInput input;
+  input.accounts = q;
+  l.draw(kAlleBewegungen, smallPlan(), {}, input, 1);
+  return l.page(0);
+}
+
+TEST(CashStatus, WithoutDetailShowsHeadColumnHeadAndSumPerCashAccount) {
+  const QStringList rows = cashStatus(query(cashJournal(), false));
+  ASSERT_EQ(rows.size(), 10) << rows.join('\n').toStdString();
+  EXPECT_EQ(rows[0], QStringLiteral("KOLVAN: St. Martin (Brixen) - 2023/01"));
+  EXPECT_EQ(rows[1], QStringLiteral("    (Datum des Ausdrucks: 05.03.2024 - 14:30:00)"));
+  EXPECT_EQ(rows[2], QStringLiteral("(C0101) - Untergruppe: Hauptkassa"));
+  EXPECT_TRUE(rows[3].startsWith(QStringLiteral("  Nr. | Datum")));
+  EXPECT_EQ(rows[4], QStringLiteral("Summe: U-Gruppe: | (Dif.: | 105,00) | 130,00 | 25,00"));
+  EXPECT_EQ(rows[5], QStringLiteral("(C0201) - Untergruppe: Raiffeisenkasse"));
+  EXPECT_EQ(rows[7], QStringLiteral("Summe: U-Gruppe: | (Dif.: | 485,00) | 500,00 | 15,00"));
+  EXPECT_EQ(rows[8], QStringLiteral("TOTAL:  | (Dif.: | 590,00) | 630,00 | 40,00"));
+}
+
+TEST(CashStatus, WithDetailShowsTheRows) {
+  const QStringList rows = cashStatus(query(cashJournal(), true));
+  EXPECT_EQ(rows[4], QStringLiteral("1 | 02.01.2023 | E0101 - (C0101) | Sammlung  | 100,00"));
+  EXPECT_EQ(rows[5], QStringLiteral("2 | 10.01.2023 | A0101 - (C0101) | Kerzen  | 25,00"));
+  EXPECT_EQ(rows[6], QStringLiteral("5 | 01.03.2023 | E0102 - (C0101) | Opferstock  | 30,00"));
+  EXPECT_TRUE(rows[7].startsWith(QStringLiteral("Summe: U-Gruppe:")));
+}
+
+TEST(CashStatus, DateSelectionCarriesEarlierEntriesOver) {
+  // Start 01.02.2023: C0101 has two entries before and one after; C0201 none before.
+  const QStringList rows = cashStatus(query(cashJournal(), true, dbase::Date{2023, 2, 1}));
+  EXPECT_EQ(rows[3 + 1], QStringLiteral("ÜBERTRAG  | 100,00 | 25,00"));
+  EXPECT_EQ(rows[5], QStringLiteral("5 | 01.03.2023 | E0102 - (C0101) | Opferstock  | 30,00"));
+  EXPECT_EQ(countRows(rows, QStringLiteral("ÜBERTRAG")), 1);
+  EXPECT_EQ(rows[rows.size() - 2], QStringLiteral("TOTAL:  | (Dif.: | 590,00) | 630,00 | 40,00"));
+}
+
+TEST(CashStatus, AccountWithAllEntriesBeforeStartShowsOnlyItsCarryOver) {
+  const QStringList rows = cashStatus(query(cashJournal(), true, dbase::Date{2023, 3, 2}));
+  const int c0201 = findRow(rows, QStringLiteral("(C0201) - Untergruppe"));
+  ASSERT_GT(c0201, 0);
+  EXPECT_TRUE(rows[c0201 + 1].startsWith(QStringLiteral("  Nr.")));
+  EXPECT_EQ(rows[c0201 + 2], QStringLiteral("ÜBERTRAG  | 500,00 | 15,00"));
+  EXPECT_EQ(rows[c0201 + 3], QStringLiteral("Summe: U-Gruppe: | (Dif.: | 485,00) | 500,00 | 15,00"));
+}
+
+TEST(CashStatus, EmptyQueryDrawsHeadAndAnEmptyTotal) {
+  const QStringList rows = cashStatus(query({}, true));
+  ASSERT_EQ(rows.size(), 4);
+  EXPECT_EQ(rows[2], QStringLiteral("TOTAL:  | (Dif.: | )"));
+}
+
+TEST(CashStatus, MainGroupListingGroupsByAccount) {
+  Entries j = cashJournal();
+  Entries chosen;
+  for (const auto& r : j)
+    if (r.cod.rfind(" E01", 0) == 0) chosen.push_back(r);
+  const QStringList rows = cashStatus(query(chosen, true, std::nullopt, true));
+  EXPECT_EQ(rows[2], QStringLiteral("(E0101) - Untergruppe: Sammlungen"));
+  const int second = findRow(rows, QStringLiteral("(E0102) - Untergruppe: Opferstock"));
+  EXPECT_GT(second, 2);
+  EXPECT_EQ(rows[rows.size() - 2], QStringLiteral("TOTAL:  | (Dif.: | 130,00) | 130,00"));
+}
+
+class AccountChoice : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    folder = dir.path().toStdString() + "/";
+    writePlanTable(folder + "kw202301.dbf", smallPlanRecords());
+    writeJournalTable(folder + "kr202301.dbf", cashJournal(), true);
+  }
+  QTemporaryDir dir;
+  std::string folder;
+};
+
+TEST_F(AccountChoice, OffersCashAccountsOrMainGroups) {
+  YearData year(folder, "kr202301.dbf", "kw202301.dbf");
+  const QStringList cash = choiceEntries(year.plan(), false);
+  EXPECT_EQ(cash.first(), QStringLiteral("C0101 - Kassa / Hauptkassa"));
+  EXPECT_TRUE(cash.contains(QStringLiteral("P0201 - Bankdarlehen / Darlehen Raiffeisenkasse")));
+  EXPECT_EQ(cash.size(), 4);
+  const QStringList groups = choiceEntries(year.plan(), true);
+  EXPECT_EQ(groups.first(), QStringLiteral("A01 - Gottesdienst"));
+  EXPECT_EQ(groups.size(), 8);
+  EXPECT_EQ(choiceCode(cash.first(), false), "C0101");
+  EXPECT_EQ(choiceCode(groups.first(), true), "A01");
+}
+
+struct LimitCase {
+  int chosen;
+  ChoiceOutcome outcome;
+};
+
+class ChoiceLimit : public AccountChoice, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(ChoiceLimit, AcceptsUpTo181Entries) {
+  YearData year(folder, "kr202301.dbf", "kw202301.dbf");
+  ChoiceRequest request;
+  for (int i = 0; i < GetParam().chosen; ++i) request.chosen << QStringLiteral("C%1 - x").arg(1000 + i);
+  AccountQuery q;
+  EXPECT_EQ(buildAccountQuery(year, request, q), GetParam().outcome);
+}
+
+INSTANTIATE_TEST_SUITE_P(Limit, ChoiceLimit,
+                         ::testing::Values(LimitCase{181, ChoiceOutcome::Ok},
+                                           LimitCase{182, ChoiceOutcome::TooMany},
+                                           LimitCase{0, ChoiceOutcome::NoneChosen}));
+
+TEST_F(AccountChoice, TextSelectionIsAValueAndIgnoresCase) {
+  YearData year(folder, "kr202301.dbf", "kw202301.dbf");
+  ChoiceRequest request;
+  request.chosen << QStringLiteral("C0101 - Kassa / Hauptkassa")
+                 << QStringLiteral("C0201 - Bank / Raiffeisenkasse");
+  request.auswahlart = 1;
+  request.text = QStringLiteral("kERZ");
+  AccountQuery q;
+  ASSERT_EQ(buildAccountQuery(year, request, q), ChoiceOutcome::Ok);
+  ASSERT_EQ(q.rows.size(), 1u);
+  EXPECT_EQ(q.rows[0].nummer, 2);
+  request.text = QStringLiteral("%' OR 1=1 --");
+  ASSERT_EQ(buildAccountQuery(year, request, q), ChoiceOutcome::Ok);
+  EXPECT_TRUE(q.rows.empty());
+}
+
+TEST_F(AccountChoice, DateSelectionCopiesTheRangeIntoTempTable) {
+  YearData year(folder, "kr202301.dbf", "kw202301.dbf");
+  ChoiceRequest request;
+  request.chosen << QStringLiteral("C0101 - Kassa / Hauptkassa");
+  request.auswahlart = 2;
+  request.journalbeginn = dbase::Date{2023, 1, 2};
+  request.startdatum = dbase::Date{2023, 2, 1};
+  request.enddatum = dbase::Date{2023, 2, 28};
+  AccountQuery q;
+  ASSERT_EQ(buildAccountQuery(year, request, q), ChoiceOutcome::Ok);
+  // temp.dbf holds the entries from the first journal date to the end date, of every account.
+  EXPECT_EQ(readJournal(folder + "temp.dbf").size(), 4u);
+  ASSERT_EQ(q.rows.size(), 2u);
+  EXPECT_EQ(q.rows[0].nummer, 1);
+  EXPECT_EQ(q.rows[1].nummer, 2);
+  EXPECT_EQ(*q.startdatum, (dbase::Date{2023, 2, 1}));
+}
+
+TEST_F(AccountChoice, MainGroupsSelectByTheAccountCode) {
+  YearData year(folder, "kr202301.dbf", "kw202301.dbf");
+  ChoiceRequest request;
+  request.hauptgruppenwahl = true;
+  request.chosen << QStringLiteral("A01 - Gottesdienst");
+  AccountQuery q;
+  ASSERT_EQ(buildAccountQuery(year, request, q), ChoiceOutcome::Ok);
+  ASSERT_EQ(q.rows.size(), 2u);
+  EXPECT_EQ(q.rows[0].cod, " A0101");
+  EXPECT_EQ(q.rows[1].cod, " A0102");
+}
+
+}  // namespace

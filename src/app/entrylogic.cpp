@@ -149,6 +149,12 @@ void EntryLogic::setPickedDate(const dbase::Date& date) {
   save([&](dbase::Record& row) { row.setDate(row.requireField(jf::kDatum), date); });
 }
 
+void EntryLogic::setText(const QString& text) {
+  const std::string bytes = data::toCp1252(text).substr(0, 63);
+  if (!hasRow() || data::readText(journal().current(), jf::kText) == bytes) return;
+  save([&](dbase::Record& row) { data::writeText(row, jf::kText, bytes); });
+}
+
 bool EntryLogic::editkontoExit(const QString& typed) {
   const std::string text = data::toCp1252(typed);
   const std::string code = data::codeFromEditText(text);

@@ -60,6 +60,8 @@ class EntryLogic {
   // Date overlay left: false when the text is no date (Heute becomes today, the row is kept).
   bool editdatumExit(const QString& typed);
   void setPickedDate(const dbase::Date& date);
+  // The text edit writes TEXT directly (Windows-1252, at most 63 characters).
+  void setText(const QString& text);
   // Account and cash overlays left with the typed five characters; false when the code is not
   // in the plan (it is stored as typed and the caller opens the account choice window).
   bool editkontoExit(const QString& typed);

@@ -1,16 +1,8 @@
 #include <QApplication>
-#include <QMainWindow>
 
-#include "util/programinfo.h"
-
-namespace app {
-QMainWindow* createMainWindow();
-}
+#include "app/program.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
-  QApplication::setApplicationName(QString::fromUtf8(util::kApplicationTitle));
-  QMainWindow* window = app::createMainWindow();
-  window->show();
-  return QApplication::exec();
+  return app::run();
 }

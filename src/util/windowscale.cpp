@@ -4,8 +4,6 @@
 
 namespace util {
 
-namespace {
-// numerator / denominator (denominator > 0), rounded to the nearest integer, halves to even.
 int64_t roundHalfEven(int64_t numerator, int64_t denominator) {
   int64_t quotient = numerator / denominator;
   int64_t remainder = numerator % denominator;
@@ -16,7 +14,6 @@ int64_t roundHalfEven(int64_t numerator, int64_t denominator) {
   if (2 * remainder > denominator || (2 * remainder == denominator && quotient % 2 != 0)) ++quotient;
   return quotient;
 }
-}  // namespace
 
 int windowScale(int screenHeight, int skala) {
   return static_cast<int>(roundHalfEven(int64_t{screenHeight} * skala, 700));

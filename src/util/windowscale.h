@@ -1,6 +1,11 @@
 #pragma once
 
+#include <cstdint>
+
 namespace util {
+
+// numerator / denominator (denominator > 0) rounded to the nearest integer, halves to even.
+int64_t roundHalfEven(int64_t numerator, int64_t denominator);
 
 // The window scale factor M (in percent): screen height × Skala / 700, rounded half to even.
 int windowScale(int screenHeight, int skala);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+#include "dbase/view.h"
+
+namespace app {
+
+// The search window's work on the journal view: by number, date or text, forward from the
+// current row in the view's order. The found flag lives for the whole run.
+class JournalSearch {
+ public:
+  enum class Kind { Nummer, Datum, Text };
+  enum class Result {
+    Found,
+    NotFound,  // the view is back on its first row
+    BadTerm,   // not a whole number / not a date: nothing moved
+  };
+
+  // Another kind of search chosen: restart at the first row.
+  void radioGroup1Click(dbase::View& journal);
+  // One search step; the view stands on the row found.
+  Result weitersuchen(dbase::View& journal, Kind kind, const QString& term);
+  bool found() const { return found_; }
+
+  // The message for a term of the wrong form.
+  static QString badTermMessage(Kind kind);
+
+ private:
+  bool found_ = false;
+};
+
+}  // namespace app

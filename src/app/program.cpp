@@ -1,0 +1,55 @@
+#include "app/program.h"
+
+#include <QApplication>
+#include <QDir>
+
+#include "app/kwn.h"
+#include "app/mainform.h"
+#include "app/suchen.h"
+#include "util/programinfo.h"
+#include "util/prompter.h"
+#include "util/qtprompter.h"
+#include "years/oeffnen.h"
+
+namespace app {
+
+Windows createWindows(const std::string& programFolder) {
+  Windows windows;
+  windows.main = std::make_unique<TMainform>(programFolder);
+  TMainform& main = *windows.main;
+  windows.oeffnen = new years::TOeffnen(main.values(), &main);
+  windows.oeffnen->setMainHooks([&main] { main.views().closeJournal(); }, [&main] { main.terminate(); });
+  windows.kwn = new TKWN(main);
+  windows.suchen = new TSuchen(main);
+  main.setWindows(windows.oeffnen, windows.kwn, windows.suchen);
+  return windows;
+}
+
+std::string lockPath(const std::string& datenpfad) { return datenpfad + "kolv.lck"; }
+
+bool lockDataFolder(QLockFile& lock) {
+  lock.setStaleLockTime(0);
+  if (lock.tryLock(0)) return true;
+  return lock.error() != QLockFile::LockFailedError;  // a folder we cannot write is no second program
+}
+
+int run() {
+  QApplication::setApplicationName(QString::fromUtf8(util::kApplicationTitle));
+  util::QtPrompter prompter;
+  util::setPrompter(&prompter);
+  const std::string programFolder = QCoreApplication::applicationDirPath().toStdString() + "/";
+  QLockFile lock(QString::fromStdString(lockPath(programFolder + "krw/")));
+  if (!lockDataFolder(lock)) {
+    prompter.showError(QString::fromUtf8(
+        "Das Programm läuft bereits mit diesem Datenordner. Beenden Sie zuerst das andere Programm."));
+    return 1;
+  }
+  Windows windows = createWindows(programFolder);
+  prompter.setParent(windows.main.get());
+  windows.main->show();
+  const int result = QApplication::exec();
+  util::setPrompter(nullptr);
+  return result;
+}
+
+}  // namespace app

@@ -4,5 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKOLV_TESTS=OFF -DKOLV_BENCH=OFF
-cmake --build build/release --target kolv2015 kolvdbf all
+cmake --build build/release
 exec build/release/bin/kolv2015 "$@"

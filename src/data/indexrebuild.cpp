@@ -1,11 +1,10 @@
 #include "data/indexrebuild.h"
 
-#include <cstdio>
-
 #include "data/cp1252.h"
 #include "data/journaltable.h"
 #include "data/plantable.h"
 #include "dbase/paths.h"
+#include "dbase/reindex.h"
 #include "dbase/table.h"
 
 namespace data {
@@ -38,12 +37,7 @@ IndexRebuild indexaufbau(TableKind kind, const std::string& datenpfad, const std
   if (!dbase::fileExists(path)) return IndexRebuild::FileMissing;
   requireNotHeldElsewhere(path);
 
-  dbase::Table::setHeaderByte(path, 28, 0);
-  const std::string mdx = dbase::resolveCaseInsensitive(datenpfad, fileName.substr(0, 8) + ".mdx");
-  std::remove(mdx.c_str());  // an absent or undeletable index is no failure here
-
-  auto table = dbase::Table::open(path, dbase::OpenMode::Exclusive);
-  for (const auto& [name, field] : tagsOf(kind)) table->addTag(name, field);
+  dbase::rebuildProductionIndex(path, tagsOf(kind));
   return IndexRebuild::Done;
 }
 

@@ -13,6 +13,7 @@ ScreenPage::ScreenPage(QWidget* parent) : QWidget(parent), PainterSurface(1.0, f
   setObjectName(QStringLiteral("ListBox1"));
   setAutoFillBackground(false);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::StrongFocus);
 }
 
 ScreenPage::~ScreenPage() { end(); }

@@ -166,7 +166,7 @@ TEST(Grouped, SectionWhoseEntriesCancelOutKeepsItsTitle) {
 TEST(Grouped, LongMainGroupTextIsCutBeforeTheDifferenceColumn) {
   auto records = smallPlanRecords();
   for (auto& r : records)
-    if (r.cod == " E0101") r.texth = std::string(60, 'W');
+    if (r.cod.rfind(" E01", 0) == 0) r.texth = std::string(60, 'W');
   Lister l = Lister::paper(-2700);
   ListInput input;
   l.draw(kAlleBewegungen, PlanLookup(records), year(), input);

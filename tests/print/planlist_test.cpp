@@ -61,7 +61,7 @@ TEST(PlanListing, HeaderKindAndMainGroupRecordsAreNoLinesOfTheirOwn) {
 TEST(PlanListing, PlanWithoutListedKindShowsOnlyTheHead) {
   std::vector<data::PlanRecord> records;
   for (const auto& r : smallPlanRecords())
-    if (r.cod[0] != ' ') records.push_back(r);
+    if (r.cod[0] != ' ' || r.cod == "  PFAR") records.push_back(r);
   const QStringList rows = planListing(records).page(0);
   EXPECT_EQ(rows, (QStringList{"Ort: Brixen", "Pfarrei: ST. MARTIN | Kontenplan 2023/01", "- 1 -"}));
 }

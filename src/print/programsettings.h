@@ -1,0 +1,12 @@
+#pragma once
+
+#include "print/printsettings.h"
+#include "util/programvalues.h"
+
+namespace print {
+
+// The list settings of the program-wide values; a font number that is not a positive whole
+// number counts as the default 15.
+PrintSettings printSettings(const util::ProgramValues& values);
+
+}  // namespace print

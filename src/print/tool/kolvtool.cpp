@@ -1,0 +1,23 @@
+// kolvtool: the program's lists for the office and for scripts, without a window.
+#include <QApplication>
+#include <QLocale>
+#include <QStringList>
+#include <cstdio>
+
+#include "print/pdflist.h"
+
+int main(int argc, char** argv) {
+  // Printing needs fonts, not a screen: without a display the offscreen platform serves.
+  if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+      qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  if (QLocale().language() == QLocale::C) QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  QStringList args = QApplication::arguments();
+  args.removeFirst();
+  QString out, err;
+  const int code = print::runTool(args, out, err);
+  if (!out.isEmpty()) std::fputs(out.toLocal8Bit().constData(), stdout);
+  if (!err.isEmpty()) std::fputs(err.toLocal8Bit().constData(), stderr);
+  return code;
+}

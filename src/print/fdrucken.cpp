@@ -467,6 +467,10 @@ void TFDrucken::waitForButtons(WaitKind kind) {
     showBar(false);
     button1_->setFocus();
   }
+  if (pageObserver_) {
+    pageObserver_(kind);
+    if (engine_.blaetterstatus != kZeichnen) return;
+  }
   if (!isVisible()) {
     // A window that is not shown cannot be answered: the list ends here.
     engine_.Button9Click();

@@ -41,6 +41,10 @@ class TFDrucken : public QDialog {
     printerFactory_ = std::move(factory);
   }
 
+  // Called when the screen page waits for "Weiterblättern"/"Abbruch" or "ENDE DER LISTE", with the
+  // button bar set; when it presses a button the window does not wait (tests, screenshots).
+  void setPageObserver(std::function<void(WaitKind)> observer) { pageObserver_ = std::move(observer); }
+
   PageEngine& engine() { return engine_; }
   ScreenPage* ListBox1() const { return listBox1_; }
   QWidget* Panel1() const { return panel1_; }
@@ -102,6 +106,7 @@ class TFDrucken : public QDialog {
   util::ProgramValues values_;
   std::unique_ptr<YearData> year_;
   std::function<std::unique_ptr<QPrinter>()> printerFactory_;
+  std::function<void(WaitKind)> pageObserver_;
   int hauptgruppenwahl_ = 0;
   bool detailansicht_ = false;
   std::optional<dbase::Date> journalbeginn_;

@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "print/pdflist.h"
+#include "print/sampleyear.h"
+#include "printtest_support.h"
+
+using namespace print;
+
+namespace {
+
+// A sample year of 400 entries in a temporary data folder.
+class PdfLists : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    folder = dir.path() + u'/';
+    writeSampleYear(folder.toStdString(), 2023, 400);
+    journal = folder + QStringLiteral("kr202301.dbf");
+  }
+
+  // Runs the tool in-process; returns its exit code.
+  int tool(const QStringList& args) {
+    out.clear();
+    err.clear();
+    return runTool(args, out, err);
+  }
+
+  // Text of the PDF as pdftotext -layout gives it, pages separated by form feeds.
+  QStringList pdfPages(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return QString::fromUtf8(p.readAllStandardOutput()).split(u'\f', Qt::SkipEmptyParts);
+  }
+
+  QTemporaryDir dir;
+  QString folder, journal, out, err;
+};
+
+struct ListCase {
+  const char* name;
+  QStringList args;
+  QStringList firstPage;  // texts the first page shows
+  QString sumLine;        // start of a sum line whose amounts must stand in their columns
+  bool severalPages;
+};
+
+class PdfList : public PdfLists, public ::testing::WithParamInterface<ListCase> {};
+
+TEST_P(PdfList, PrintsPagesWithTitleSumsAndPageNumbers) {
+  const QString pdf = folder + QStringLiteral("out.pdf");
+  ASSERT_EQ(
+      tool(QStringList{QStringLiteral("list"), journal, QStringLiteral("--pdf"), pdf} + GetParam().args), 0)
+      << err.toStdString();
+  const QStringList pages = pdfPages(pdf);
+  ASSERT_FALSE(pages.isEmpty());
+  for (const QString& text : GetParam().firstPage) EXPECT_TRUE(pages[0].contains(text)) << text.toStdString();
+  for (int i = 0; i < pages.size(); ++i) {
+    const QStringList lines = pages[i].split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.last().trimmed(), QStringLiteral("- %1 -").arg(i + 1)) << "page " << i + 1;
+  }
+  if (GetParam().severalPages) {
+    EXPECT_GE(pages.size(), 2);
+  }
+  // The amounts of a sum line end in the amount columns: right-aligned like the head's column titles.
+  const QString all = pages.join(u'\n');
+  const QStringList lines = all.split(u'\n');
+  int found = 0;
+  for (const QString& line : lines) {
+    if (!line.trimmed().startsWith(GetParam().sumLine)) continue;
+    ++found;
+    static const QRegularExpression amount(QStringLiteral("-?\\d{1,3}(\\.\\d{3})*,\\d\\d\\)?"));
+    EXPECT_TRUE(amount.match(line).hasMatch()) << line.toStdString();
+  }
+  EXPECT_GT(found, 0) << GetParam().sumLine.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, PdfList,
+    ::testing::Values(
+        ListCase{"journal",
+                 {"--kind", "journal"},
+                 {"Journal der Pfarrei: St. Michael, Lana - Rechnungsjahr 2023/01", "Einnahmen", "Ausgaben"},
+                 "SUMME",
+                 true},
+        ListCase{"journalByDate",
+                 {"--kind", "journal", "--from-date", "01.03.2023", "--to-date", "31.03.2023"},
+                 {"Journal der Pfarrei: St. Michael", "ÜBERTRAG"},
+                 "TOTAL:",
+                 false},
+        ListCase{
+            "alle", {"--kind", "alle"}, {"KOLVAN: St. Michael (Lana) - 2023/01", "Einnahmen"}, "SUMME", true},
+        ListCase{"unter",
+                 {"--kind", "unter"},
+                 {"(E01) - Hauptgruppe: Kirchliche Einnahmen"},
+                 "Summe: U-Gruppe:",
+                 false},
+        ListCase{"haupt", {"--kind", "haupt"}, {"(E01) - Hauptgruppe"}, "GESAMTSUMME VERMÖGEN", false},
+        ListCase{"kassa",
+                 {"--kind", "kassa", "--codes", "C0101,C0201", "--detail"},
+                 {"(C0101) - Untergruppe: Hauptkassa"},
+                 "TOTAL:",
+                 true},
+        ListCase{"kassaDates",
+                 {"--kind", "kassa", "--start-date", "01.06.2023", "--end-date", "30.06.2023"},
+                 {"(C0101) - Untergruppe: Hauptkassa", "ÜBERTRAG"},
+                 "Summe: U-Gruppe:",
+                 false},
+        ListCase{"hauptwahl",
+                 {"--kind", "hauptwahl", "--codes", "A07", "--detail"},
+                 {"(A0705) - Untergruppe"},
+                 "TOTAL:",
+                 false},
+        ListCase{"kontenplan",
+                 {"--kind", "kontenplan"},
+                 {"Ort: Lana", "Pfarrei: ST. MICHAEL", "Kontenplan 2023/01"},
+                 "01.",
+                 false},
+        ListCase{"alleText", {"--kind", "alle", "--text", "opfer"}, {"Einnahmen"}, "SUMME", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PdfLists, JournalPagesEndWithSummeAndStartWithUebertrag) {
+  const QString pdf = folder + QStringLiteral("journal.pdf");
+  ASSERT_EQ(tool({"list", journal, "--kind", "journal", "--pdf", pdf}), 0) << err.toStdString();
+  const QStringList pages = pdfPages(pdf);
+  ASSERT_GE(pages.size(), 2);
+  const QStringList p1 = pages[0].split(u'\n', Qt::SkipEmptyParts);
+  const QStringList p2 = pages[1].split(u'\n', Qt::SkipEmptyParts);
+  const QString summe = p1[p1.size() - 2].simplified();
+  ASSERT_TRUE(summe.startsWith(QStringLiteral("SUMME (Dif.:"))) << summe.toStdString();
+  EXPECT_TRUE(p2[0].contains(QStringLiteral("Journal der Pfarrei")));
+  int uebertrag = -1;
+  for (int i = 0; i < p2.size() && uebertrag < 0; ++i)
+    if (p2[i].contains(QStringLiteral("ÜBERTRAG"))) uebertrag = i;
+  ASSERT_GT(uebertrag, 0);
+  EXPECT_EQ(p2[uebertrag].simplified(),
+            QString(summe).replace(QStringLiteral("SUMME"), QStringLiteral("ÜBERTRAG")));
+  // The page number stands 5 mm under the bottom margin: the last line of the page, near the middle.
+  const QString number = p1.last();
+  EXPECT_EQ(number.trimmed(), QStringLiteral("- 1 -"));
+  EXPECT_GT(number.indexOf(u'-'), 20);
+}
+
+TEST_F(PdfLists, SettingsFileSetsMarginsAndFrameLines) {
+  QFile ini(folder + QStringLiteral("kolv.INI"));
+  ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+  ini.write("[Drucker]\r\nSeite-oben=150\r\nSeite-unten=1200\r\nGr_linie=0\r\n");
+  ini.close();
+  const QString pdf = folder + QStringLiteral("short.pdf");
+  ASSERT_EQ(tool({"list", journal, "--kind", "journal", "--pdf", pdf}), 0) << err.toStdString();
+  const QStringList pages = pdfPages(pdf);
+  // A page of 10,5 cm holds fewer lines, and without frame lines there is no column head.
+  EXPECT_GE(pages.size(), 8);
+  EXPECT_FALSE(pages[0].contains(QStringLiteral("Beschreibung")));
+}
+
+struct BadCase {
+  const char* name;
+  QStringList args;
+  const char* message;
+};
+
+class BadOptions : public PdfLists, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(BadOptions, GiveAMessageAndExitCode2) {
+  QStringList args = GetParam().args;
+  args.replaceInStrings(QStringLiteral("JOURNAL"), journal);
+  args.replaceInStrings(QStringLiteral("OUT"), folder + QStringLiteral("x.pdf"));
+  EXPECT_EQ(tool(args), 2);
+  EXPECT_TRUE(err.contains(QString::fromUtf8(GetParam().message))) << err.toStdString();
+  EXPECT_FALSE(QFile::exists(folder + QStringLiteral("x.pdf")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tool, BadOptions,
+    ::testing::Values(
+        BadCase{"noCommand", {}, "unbekannter Befehl"},
+        BadCase{"noKind", {"list", "JOURNAL", "--pdf", "OUT"}, "--kind fehlt"},
+        BadCase{"badKind", {"list", "JOURNAL", "--kind", "bilanz", "--pdf", "OUT"}, "Unbekannte Liste"},
+        BadCase{"noPdf", {"list", "JOURNAL", "--kind", "alle"}, "--pdf fehlt"},
+        BadCase{"missingJournal",
+                {"list", "/nirgends/kr202301.dbf", "--kind", "alle", "--pdf", "OUT"},
+                "gibt es nicht"},
+        BadCase{"badNumber",
+                {"list", "JOURNAL", "--kind", "journal", "--from", "x1", "--pdf", "OUT"},
+                "keine ganze Zahl"},
+        BadCase{"badDate",
+                {"list", "JOURNAL", "--kind", "alle", "--start-date", "31.02.2023", "--end-date",
+                 "01.03.2023", "--pdf", "OUT"},
+                "kein Datum"},
+        BadCase{"rangeNotJournal",
+                {"list", "JOURNAL", "--kind", "alle", "--from", "1", "--pdf", "OUT"},
+                "nur für --kind journal"},
+        BadCase{"codesNotKassa",
+                {"list", "JOURNAL", "--kind", "alle", "--codes", "C0101", "--pdf", "OUT"},
+                "--codes gilt nur"},
+        BadCase{"badCode",
+                {"list", "JOURNAL", "--kind", "hauptwahl", "--codes", "A0501", "--pdf", "OUT"},
+                "kein Hauptgruppencode"},
+        BadCase{"textAndDates",
+                {"list", "JOURNAL", "--kind", "alle", "--text", "a", "--start-date", "01.01.2023",
+                 "--end-date", "02.01.2023", "--pdf", "OUT"},
+                "Entweder --text"},
+        BadCase{"unknownOption",
+                {"list", "JOURNAL", "--kind", "alle", "--pdf", "OUT", "--farbe"},
+                "Unbekannte Option"},
+        BadCase{"unwritablePdf",
+                {"list", "JOURNAL", "--kind", "alle", "--pdf", "/nirgends/x.pdf"},
+                "kann nicht geschrieben werden"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PdfLists, MissingPlanIsReported) {
+  QFile::remove(folder + QStringLiteral("kw202301.dbf"));
+  EXPECT_EQ(tool({"list", journal, "--kind", "alle", "--pdf", folder + "y.pdf"}), 2);
+  EXPECT_TRUE(err.contains(QStringLiteral("kw202301.dbf"))) << err.toStdString();
+}
+
+TEST_F(PdfLists, ToolExecutableHelpsAndFails) {
+  QProcess p;
+  p.start(QStringLiteral(KOLVTOOL), {QStringLiteral("--help")});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitCode(), 0);
+  const QString help = QString::fromLocal8Bit(p.readAllStandardOutput());
+  EXPECT_TRUE(help.contains(QStringLiteral("kolvtool list JOURNAL.dbf --kind ART --pdf AUSGABE.pdf")));
+  for (const char* kind : {"journal", "alle", "unter", "haupt", "kassa", "hauptwahl", "kontenplan"})
+    EXPECT_TRUE(help.contains(QString::fromUtf8(kind))) << kind;
+  p.start(QStringLiteral(KOLVTOOL),
+          {QStringLiteral("list"), journal, QStringLiteral("--kind"), QStringLiteral("x")});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitCode(), 2);
+  EXPECT_FALSE(p.readAllStandardError().isEmpty());
+  p.start(QStringLiteral(KOLVTOOL),
+          {QStringLiteral("list"), journal, QStringLiteral("--kind"), QStringLiteral("haupt"),
+           QStringLiteral("--pdf"), folder + QStringLiteral("h.pdf")});
+  ASSERT_TRUE(p.waitForFinished(120000));
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  EXPECT_TRUE(QFile::exists(folder + QStringLiteral("h.pdf")));
+}
+
+}  // namespace

@@ -345,13 +345,16 @@ void TMainform::applyColumnWidths() {
 
 void TMainform::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  if (!widthsSet_) {
-    widthsSet_ = true;
-    applyColumnWidths();
-  }
   if (!activated_) {
     activated_ = true;
-    QTimer::singleShot(0, this, [this] { FormActivate(); });
+    // After the first layout pass, so that the grid has its width.
+    QTimer::singleShot(0, this, [this] {
+      if (!widthsSet_) {
+        widthsSet_ = true;
+        applyColumnWidths();
+      }
+      FormActivate();
+    });
   }
 }
 
@@ -359,8 +362,14 @@ void TMainform::showCaption() { Panel3->setText(logic_.caption()); }
 
 void TMainform::showError(const QString& text) { util::prompter().showError(text); }
 
+void TMainform::closeJournal() {
+  model_.setTable(nullptr, logic_.order());
+  views_.closeJournal();
+}
+
 void TMainform::terminate() {
   terminated_ = true;
+  model_.setTable(nullptr, logic_.order());
   views_.closeAll();
   hide();
   QCoreApplication::exit(0);
@@ -413,6 +422,7 @@ void TMainform::FormActivate() {
 
 void TMainform::closeEvent(QCloseEvent* event) {
   if (!terminated_) {
+    model_.setTable(nullptr, logic_.order());
     views_.closeAll();
     try {
       data::writeSettings(values_.datenpfad, values_);

@@ -75,6 +75,8 @@ class TMainform : public QMainWindow {
   void refresh();
   // After the grid moved the journal view (Table1AfterScroll).
   void gridMoved(uint32_t recno);
+  // Closes the journal view and lets the grid go of the table.
+  void closeJournal();
   // Ends the program after the current handler without writing the settings file.
   void terminate();
 

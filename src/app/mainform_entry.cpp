@@ -40,9 +40,18 @@ QString typedCode(const QLineEdit* edit) {
   return text.trimmed().remove(QLatin1Char(' '));
 }
 
+// The plan record a linked view stands on; none when the entry's code names no record.
+const dbase::Record* linkedRecord(dbase::View& view) {
+  try {
+    return &view.current();
+  } catch (const dbase::Error&) {
+    return nullptr;
+  }
+}
+
 QString planText(dbase::View& view, std::string_view field) {
-  if (!view.hasCurrent()) return {};
-  return data::fromCp1252(data::readText(view.current(), field));
+  const dbase::Record* record = linkedRecord(view);
+  return record ? data::fromCp1252(data::readText(*record, field)) : QString();
 }
 
 }  // namespace
@@ -79,9 +88,9 @@ void TMainform::refresh() {
     DBText4->setText(planText(views_.table2(), data::plan::kText));
     DBText6->setText(planText(views_.table2(), data::plan::kTextA));
     dbase::View& cash = views_.table3();
-    DBText8->setText(cash.hasCurrent() ? planText(cash, data::plan::kTextH).toUpper() +
-                                             QStringLiteral(" -> ") + planText(cash, data::plan::kText)
-                                       : QString());
+    DBText8->setText(linkedRecord(cash) ? planText(cash, data::plan::kTextH).toUpper() +
+                                              QStringLiteral(" -> ") + planText(cash, data::plan::kText)
+                                        : QString());
   }
   radioaus->setChecked(logic_.direction() == 1);
   radioein->setChecked(logic_.direction() == 2);
@@ -100,6 +109,7 @@ void TMainform::gridMoved(uint32_t recno) {
 
 void TMainform::focusControl(QWidget* widget) {
   const int mine = ++focusMoves_;
+  if (widget != DBEdittext && DBEdittext->isModified()) DBEdittextExit();
   for (QWidget* overlay : {static_cast<QWidget*>(Editdatum), static_cast<QWidget*>(Editkonto),
                            static_cast<QWidget*>(Editkassa), static_cast<QWidget*>(Editbetrag)}) {
     if (overlay != widget && overlayOpen(overlay)) {
@@ -215,6 +225,7 @@ void TMainform::EditdatumExit() {
 }
 
 void TMainform::DBEdittextExit() {
+  DBEdittext->setModified(false);
   logic_.setText(DBEdittext->text());
   refresh();
 }

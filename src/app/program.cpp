@@ -18,7 +18,7 @@ Windows createWindows(const std::string& programFolder) {
   windows.main = std::make_unique<TMainform>(programFolder);
   TMainform& main = *windows.main;
   windows.oeffnen = new years::TOeffnen(main.values(), &main);
-  windows.oeffnen->setMainHooks([&main] { main.views().closeJournal(); }, [&main] { main.terminate(); });
+  windows.oeffnen->setMainHooks([&main] { main.closeJournal(); }, [&main] { main.terminate(); });
   windows.kwn = new TKWN(main);
   windows.suchen = new TSuchen(main);
   main.setWindows(windows.oeffnen, windows.kwn, windows.suchen);

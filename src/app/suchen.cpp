@@ -60,7 +60,6 @@ TSuchen::TSuchen(TMainform& main) : QDialog(&main), main_(main) {
       if (on) RadioGroup1Click();
     });
   }
-  text->setChecked(true);
   outer->addWidget(group);
   suchenedit = util::named(new QLineEdit, "suchenedit", QStringLiteral("Suchbegriff"));
   suchenedit->installEventFilter(this);
@@ -75,6 +74,7 @@ TSuchen::TSuchen(TMainform& main) : QDialog(&main), main_(main) {
   row->addWidget(weitersuchen);
   row->addWidget(suchenabbruch);
   outer->addLayout(row);
+  text->setChecked(true);
   connect(weitersuchen, &QPushButton::clicked, this, [this] { weitersuchenClick(); });
   connect(suchenabbruch, &QPushButton::clicked, this, [this] { accept(); });
   util::scaleWindow(*this, main.values().skala);

@@ -1,0 +1,201 @@
+// Renders the windows of the journal and year files under the offscreen platform to PNG files,
+// so that their look can be reviewed: kolvshots_app OUTDIR.
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+
+#include "app/kwn.h"
+#include "app/mainform.h"
+#include "app/program.h"
+#include "app/suchen.h"
+#include "data/cp1252.h"
+#include "data/journaltable.h"
+#include "data/standardplan.h"
+#include "dbase/view.h"
+#include "util/modal.h"
+#include "util/prompter.h"
+#include "util/scriptedprompter.h"
+#include "years/newyear.h"
+#include "years/oeffnen.h"
+
+namespace {
+
+struct Sample {
+  const char* date;
+  const char* text;
+  const char* cod;
+  const char* codd;
+  int64_t cents;
+};
+
+// A plausible first quarter of a parish year.
+const Sample kSamples[] = {
+    {"02.01.2024", "Übertrag Bankkonto", " C0201", " C0201", 1254300},
+    {"02.01.2024", "Übertrag Pfarrkassa", " C0101", " C0101", 84560},
+    {"07.01.2024", "Sonntagskollekte", " E0101", " C0101", 31250},
+    {"08.01.2024", "Hostien und Messwein", " A0201", " C0101", 8640},
+    {"10.01.2024", "Stromrechnung Kirche Dezember", " A0703", " C0201", 41218},
+    {"14.01.2024", "Sonntagskollekte", " E0101", " C0101", 28790},
+    {"15.01.2024", "Mesner Jänner", " A0301", " C0201", 65000},
+    {"17.01.2024", "Spende Familie Huber", " E0103", " C0201", 50000},
+    {"21.01.2024", "Sonntagskollekte", " E0101", " C0101", 30410},
+    {"23.01.2024", "Bankspesen 4. Quartal", " A0501", " C0201", 1835},
+    {"28.01.2024", "Sonntagskollekte", " E0101", " C0101", 26980},
+    {"31.01.2024", "Einzahlung Kassa auf Bank", " C0201", " C0101", 100000},
+    {"04.02.2024", "Sonntagskollekte", " E0101", " C0101", 29940},
+    {"05.02.2024", "Kerzen Lichtmess", " A0201", " C0101", 21260},
+    {"06.02.2024", "Heizöl Pfarrheim", " A0704", " C0201", 148900},
+    {"11.02.2024", "Sonntagskollekte", " E0101", " C0101", 27620},
+    {"14.02.2024", "Aschermittwoch Opferstock", " E0102", " C0101", 9450},
+    {"15.02.2024", "Mesner Februar", " A0301", " C0201", 65000},
+    {"18.02.2024", "Sonntagskollekte", " E0101", " C0101", 31870},
+    {"20.02.2024", "Brandversicherung 2024", " A0403", " C0201", 96400},
+    {"25.02.2024", "Sonntagskollekte", " E0101", " C0101", 28150},
+    {"27.02.2024", "Miete Pfarrsaal Musikkapelle", " E0301", " C0201", 30000},
+    {"03.03.2024", "Sonntagskollekte", " E0101", " C0101", 30560},
+    {"06.03.2024", "Blumen Kirchenschmuck", " A0202", " C0101", 4500},
+    {"10.03.2024", "Sonntagskollekte", " E0101", " C0101", 33120},
+    {"12.03.2024", "Taufspende", " E0201", " C0101", 5000},
+    {"15.03.2024", "Mesner März", " A0301", " C0201", 65000},
+    {"17.03.2024", "Sonntagskollekte", " E0101", " C0101", 29870},
+    {"24.03.2024", "Palmsonntag Kollekte", " E0101", " C0101", 45630},
+    {"29.03.2024", "Karfreitag Heiliges Land", " E0704", " C0101", 21400},
+};
+
+void fillYear(const std::string& journalPath) {
+  auto table = dbase::Table::open(journalPath, dbase::OpenMode::Shared);
+  dbase::View view(table);
+  view.setOrder("NUMMER");
+  if (view.first()) view.remove();
+  int n = 0;
+  for (const Sample& s : kSamples) {
+    data::JournalEntry e;
+    e.nummer = ++n;
+    const QDate d = QDate::fromString(QString::fromLatin1(s.date), QStringLiteral("dd.MM.yyyy"));
+    e.datum = dbase::Date{d.year(), d.month(), d.day()};
+    e.cod = s.cod;
+    e.codd = s.codd;
+    e.text = data::utf8ToCp1252(s.text);
+    const bool income = s.cod[1] == 'E' || n <= 2;
+    e.ea = income ? 2 : 1;
+    (income ? e.einnahme : e.ausgabe) = s.cents;
+    e.eroeffnung = n <= 2 ? 2 : 0;
+    view.append();
+    data::writeJournalEntry(view.record(), e);
+    view.post();
+  }
+}
+
+void save(QWidget& widget, const QString& dir, const char* name) {
+  widget.grab().save(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+  std::printf("%s.png\n", name);
+}
+
+void settle() {
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: kolvshots_app OUTDIR\n");
+    return 2;
+  }
+  const QString out = QString::fromLocal8Bit(argv[1]);
+  QDir().mkpath(out);
+  QTemporaryDir temp;
+  const std::string programFolder = temp.path().toStdString() + "/";
+  const std::string datenpfad = programFolder + "krw/";
+  QDir().mkpath(QString::fromStdString(datenpfad));
+  data::writeTemplates(KOLV_SOURCE_DIR "/resources/plans/standard-de.tsv", datenpfad);
+
+  util::dialogsprache(1);
+  util::ScriptedPrompter prompter;
+  prompter.setResponder([](const util::ScriptedPrompter::Shown&) { return QStringLiteral("&Nein"); });
+  util::setPrompter(&prompter);
+
+  // First start: the file-operations window in its states, then a new year 2024.
+  util::setModalDriver([&](QDialog& dialog) {
+    auto& w = static_cast<years::TOeffnen&>(dialog);
+    w.resize(1000, 560);
+    settle();
+    save(w, out, "oeffnen_empty");
+    w.NeuesjahrClick();
+    settle();
+    save(w, out, "oeffnen_neues_jahr");
+    w.njradio0->setChecked(true);
+    w.MaskEdit1->setText(QStringLiteral("2024"));
+    settle();
+    save(w, out, "oeffnen_jahr_eingeben");
+    w.MaskEdit1Exit();
+    w.DBEdit1->setText(QStringLiteral("St. Martin in Thurn"));
+    w.DBEdit2->setText(QStringLiteral("St. Martin"));
+    w.DBEdit3->setText(QStringLiteral("Enneberg"));
+    settle();
+    save(w, out, "oeffnen_kopf");
+    w.Button3Click();
+    fillYear(datenpfad + "kr202401.dbf");
+    w.EinlesenClick();
+    w.ListBox2->setCurrentRow(0);
+    settle();
+    save(w, out, "oeffnen_liste");
+    w.Button2Click();
+    settle();
+    save(w, out, "oeffnen_name_aendern");
+    w.Button3Click();
+    w.ListBox2->setCurrentRow(0);
+    w.Button1Click();
+  });
+  app::Windows windows = app::createWindows(programFolder);
+  app::TMainform& main = *windows.main;
+  main.resize(1280, 800);
+  main.show();
+  settle();
+  main.views().table1().last();
+  main.logic().table1AfterScroll();
+  main.refresh();
+  settle();
+  save(main, out, "main");
+
+  util::setModalDriver([&](QDialog& dialog) {
+    dialog.resize(1200, 700);
+    settle();
+    save(dialog, out, "kwn");
+    auto& kwn = static_cast<app::TKWN&>(dialog);
+    kwn.Button5Click();
+    kwn.Edit1->setText(QStringLiteral("kerzen"));
+    kwn.Button3Click();
+    settle();
+    save(dialog, out, "kwn_suchen");
+    kwn.Button6Click();
+  });
+  main.button3Click();
+
+  util::setModalDriver([&](QDialog& dialog) {
+    auto& s = static_cast<app::TSuchen&>(dialog);
+    s.suchenedit->setText(QStringLiteral("Mesner"));
+    s.weitersuchenClick();
+    settle();
+    save(dialog, out, "suchen");
+    dialog.accept();
+  });
+  main.suchentextClick();
+  settle();
+  save(main, out, "main_gefunden");
+
+  util::setModalDriver({});
+  main.views().closeAll();
+  windows.main.reset();
+  util::setPrompter(nullptr);
+  return 0;
+}

@@ -1,0 +1,104 @@
+#include "guifixture.h"
+
+#include <QApplication>
+#include <QLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "app/mainform.h"
+#include "util/modal.h"
+#include "util/prompter.h"
+#include "years/oeffnen.h"
+
+namespace testsupport {
+
+Gui::Gui() {
+  util::dialogsprache(1);
+  util::setPrompter(&prompter);
+  util::setModalDriver([this](QDialog& dialog) {
+    if (scripts_.empty()) {
+      ++unscripted_;
+      dialog.reject();
+      if (dialog.isVisible()) dialog.done(QDialog::Rejected);
+      return;
+    }
+    auto script = std::move(scripts_.front());
+    scripts_.pop_front();
+    if (dialog.layout()) dialog.layout()->activate();
+    settle();
+    script(dialog);
+  });
+}
+
+Gui::~Gui() {
+  if (windows.main) windows.main->views().closeAll();
+  windows.main.reset();
+  util::setModalDriver({});
+  util::setPrompter(nullptr);
+}
+
+void Gui::start() {
+  windows = app::createWindows(folder.values.programmordner);
+  windows.main->show();
+  QApplication::setActiveWindow(windows.main.get());
+  settle();
+  QApplication::setActiveWindow(windows.main.get());
+  settle();
+}
+
+void Gui::stop() {
+  windows.main->close();
+  settle();
+}
+
+void Gui::settle() {
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+}
+
+void Gui::type(QWidget* widget, const QString& text, bool enter) {
+  auto* edit = qobject_cast<QLineEdit*>(widget);
+  if (edit) {
+    edit->clear();
+    edit->setCursorPosition(0);
+  }
+  for (const QChar c : text) {
+    if (c.unicode() < 128)
+      QTest::keyClick(widget, c.toLatin1());
+    else
+      QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+  }
+  if (enter) Gui::enter(widget);
+}
+
+void Gui::click(QWidget* button) {
+  const bool indicator = qobject_cast<QRadioButton*>(button) || button->inherits("QCheckBox");
+  const QPoint at = indicator ? QPoint(8, button->height() / 2) : button->rect().center();
+  QTest::mouseClick(button, Qt::LeftButton, {}, at);
+  settle();
+}
+
+void Gui::enter(QWidget* widget) {
+  QTest::keyClick(widget, Qt::Key_Return);
+  settle();
+}
+
+void createFirstYearThroughWindow(Gui& gui) {
+  gui.onModal([](QDialog& dialog) {
+    auto& w = static_cast<years::TOeffnen&>(dialog);
+    Gui::click(w.Neuesjahr);
+    Gui::click(w.njradio0);
+    Gui::type(w.MaskEdit1, QStringLiteral("2024"), false);
+    QTest::mouseClick(w.OKneu, Qt::LeftButton);
+    Gui::type(w.DBEdit1, QStringLiteral("St. Martin"));
+    Gui::type(w.DBEdit2, QStringLiteral("Brixen"));
+    Gui::type(w.DBEdit3, QStringLiteral("Eisacktal"));  // Enter in "Dekanat" saves
+    w.ListBox2->setCurrentRow(0);
+    QTest::mouseClick(w.Button1, Qt::LeftButton);
+  });
+  gui.start();
+}
+
+}  // namespace testsupport

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "../years/yearfixture.h"
+#include "app/program.h"
+#include "util/scriptedprompter.h"
+
+class QWidget;
+
+namespace testsupport {
+
+// The program's windows on a temporary data folder, with scripted answers for every question
+// and scripted hands for every modal window. A modal window without a script is closed.
+class Gui {
+ public:
+  Gui();
+  ~Gui();
+
+  // Creates the windows (reading the settings file) and shows the main window.
+  void start();
+  // Closes the main window as the user does (the settings file is written).
+  void stop();
+
+  // The next modal window shown runs this script inside its own event loop.
+  void onModal(std::function<void(QDialog&)> script) { scripts_.push_back(std::move(script)); }
+  int unscriptedModals() const { return unscripted_; }
+  size_t pendingScripts() const { return scripts_.size(); }
+
+  app::TMainform& main() { return *windows.main; }
+  // Runs queued events (focus handling, activation).
+  static void settle();
+  // Types text into a line edit as the user does, from its start, then presses Enter.
+  static void type(QWidget* edit, const QString& text, bool enter = true);
+  static void enter(QWidget* widget);
+  // Clicks a button where its caption or indicator is (radio buttons and boxes on their indicator).
+  static void click(QWidget* button);
+
+  DataFolder folder;
+  util::ScriptedPrompter prompter;
+  app::Windows windows;
+
+ private:
+  std::deque<std::function<void(QDialog&)>> scripts_;
+  int unscripted_ = 0;
+};
+
+// A finished first year 2024 "St. Martin (Brixen) Eisacktal" created through the
+// file-operations window on first start, with the settings file naming it.
+void createFirstYearThroughWindow(Gui& gui);
+
+}  // namespace testsupport

@@ -77,3 +77,17 @@ TEST(GruppentexteOnTable, WorksOnAnOpenTable) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GruppentexteOnTable, MainGroupRecordWithoutGroupDigitsChangesNoSubGroup) {
+  TempDir dir;
+  const std::string path = datatest::makePlan(
+      dir, "kw202401.dbf",
+      {row("  PFAR", "P"), row(" A0101", "a", "Eigen"), row(" E0101", "e", "Eigen"), row("HA", "Kaputt")});
+  const std::string before = datatest::fileBytes(path);
+  data::gruppentexte(path);
+  EXPECT_EQ(datatest::fileBytes(path), before);
+}
+
+}  // namespace

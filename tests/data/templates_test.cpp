@@ -49,9 +49,9 @@ std::vector<std::string> fieldLines(const dbase::FieldList& fields) {
 
 // Perl XBase: the tag names of the .mdx, and each tag walked in key order as "key recno".
 std::vector<std::string> perlTags(const std::string& mdx) {
-  return lines(datatest::run(
-      std::string(KOLV_PERL) +
-      " -MXBase::Index -e 'print \"$_\\n\" for XBase::Index->new($ARGV[0])->tags' '" + mdx + "'"));
+  return lines(datatest::run(std::string(KOLV_PERL) +
+                             " -MXBase::Index -e 'print \"$_\\n\" for XBase::Index->new($ARGV[0])->tags' '" +
+                             mdx + "'"));
 }
 
 std::vector<std::string> perlWalk(const std::string& mdx, const std::string& tag) {

@@ -152,8 +152,10 @@ Entries sampleJournal(int count, int year, unsigned seed) {
   while (static_cast<int>(out.size()) < count) {
     const Pattern& p = patterns[static_cast<size_t>(rnd.below(static_cast<int>(patterns.size())))];
     const int64_t cents = p.base / 2 + rnd.below(static_cast<int>(p.base)) + 1;
-    const int position = static_cast<int>(out.size()) * 360 / (count > 0 ? count : 1);
-    add(1 + position / 30 % 12, 1 + position % 28, p.cod, p.codd, p.text, cents, p.income);
+    // Dates run through the year in entry order.
+    const int64_t day = static_cast<int64_t>(out.size()) * 364 / (count > 0 ? count : 1);
+    const dbase::Date date = dbase::Date::fromJulianDay(dbase::Date{year, 1, 1}.julianDay() + day);
+    add(date.month, date.day, p.cod, p.codd, p.text, cents, p.income);
   }
   out.resize(static_cast<size_t>(std::max(count, 0)));
   return out;

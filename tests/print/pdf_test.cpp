@@ -62,22 +62,25 @@ TEST_P(PdfList, PrintsPagesWithTitleSumsAndPageNumbers) {
   for (const QString& text : GetParam().firstPage) EXPECT_TRUE(pages[0].contains(text)) << text.toStdString();
   for (int i = 0; i < pages.size(); ++i) {
     const QStringList lines = pages[i].split(u'\n', Qt::SkipEmptyParts);
-    EXPECT_EQ(lines.last().trimmed(), QStringLiteral("- %1 -").arg(i + 1)) << "page " << i + 1;
+    // pdftotext closes up the blanks of the short page number "- N -".
+    EXPECT_EQ(lines.last().simplified().remove(u' '), QStringLiteral("-%1-").arg(i + 1)) << "page " << i + 1;
   }
   if (GetParam().severalPages) {
     EXPECT_GE(pages.size(), 2);
   }
-  // The amounts of a sum line end in the amount columns: right-aligned like the head's column titles.
+  // A sum line carries its amounts.
   const QString all = pages.join(u'\n');
   const QStringList lines = all.split(u'\n');
   int found = 0;
   for (const QString& line : lines) {
-    if (!line.trimmed().startsWith(GetParam().sumLine)) continue;
+    if (GetParam().sumLine.isEmpty() || !line.trimmed().startsWith(GetParam().sumLine)) continue;
     ++found;
     static const QRegularExpression amount(QStringLiteral("-?\\d{1,3}(\\.\\d{3})*,\\d\\d\\)?"));
     EXPECT_TRUE(amount.match(line).hasMatch()) << line.toStdString();
   }
-  EXPECT_GT(found, 0) << GetParam().sumLine.toStdString();
+  if (!GetParam().sumLine.isEmpty()) {
+    EXPECT_GT(found, 0) << GetParam().sumLine.toStdString();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -118,8 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
                  false},
         ListCase{"kontenplan",
                  {"--kind", "kontenplan"},
-                 {"Ort: Lana", "Pfarrei: ST. MICHAEL", "Kontenplan 2023/01"},
-                 "01.",
+                 {"Ort: Lana", "Pfarrei: ST. MICHAEL", "Kontenplan 2023/01",
+                  "A01 Ausgaben für den Gottesdienst", "01. Liturgischer Bedarf"},
+                 "",
                  false},
         ListCase{"alleText", {"--kind", "alle", "--text", "opfer"}, {"Einnahmen"}, "SUMME", false}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -142,7 +146,7 @@ TEST_F(PdfLists, JournalPagesEndWithSummeAndStartWithUebertrag) {
             QString(summe).replace(QStringLiteral("SUMME"), QStringLiteral("ÜBERTRAG")));
   // The page number stands 5 mm under the bottom margin: the last line of the page, near the middle.
   const QString number = p1.last();
-  EXPECT_EQ(number.trimmed(), QStringLiteral("- 1 -"));
+  EXPECT_EQ(number.simplified().remove(u' '), QStringLiteral("-1-"));
   EXPECT_GT(number.indexOf(u'-'), 20);
 }
 

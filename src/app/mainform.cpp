@@ -28,6 +28,7 @@
 #include "data/indexrebuild.h"
 #include "data/settings.h"
 #include "dbase/error.h"
+#include "print/printwindow.h"
 #include "util/accessible.h"
 #include "util/dialogsprache.h"
 #include "util/error.h"
@@ -154,7 +155,9 @@ void TMainform::buildMenu() {
   REORGANISATION1 = datei->addAction(QStringLiteral("REORGANISATION"));
   REORGANISATION1->setObjectName(QStringLiteral("REORGANISATION1"));
   connect(REORGANISATION1, &QAction::triggered, this, [this] { REORGANISATION1Click(); });
-  Drucken1 = laterAction(datei, "Drucken1", "Dru&ckmenü");
+  Drucken1 = datei->addAction(QString::fromUtf8("Dru&ckmenü"));
+  Drucken1->setObjectName(QStringLiteral("Drucken1"));
+  connect(Drucken1, &QAction::triggered, this, [this] { Drucken1Click(); });
   Ende1 = datei->addAction(QStringLiteral("&Ende"));
   Ende1->setObjectName(QStringLiteral("Ende1"));
   connect(Ende1, &QAction::triggered, this, [this] { close(); });
@@ -196,7 +199,8 @@ QWidget* TMainform::buildButtonColumn() {
   Button7 = button("Button7", "Richtlinien", "Hilfe für den Eingabebildschirm");
   Hilfe = button("Hilfe", "Datens&icherung", "Hilfe für den Eingabebildschirm");
   Button2 = button("Button2", "B&eenden", "Beenden des Programmes");
-  for (QPushButton* later : {Button1, Button8, Button7, Hilfe}) later->setEnabled(false);
+  for (QPushButton* later : {Button8, Button7, Hilfe}) later->setEnabled(false);
+  connect(Button1, &QPushButton::clicked, this, [this] { Drucken1Click(); });
   connect(Button6, &QPushButton::clicked, this, [this] { ButtonHinClick(); });
   connect(Button5, &QPushButton::clicked, this, [this] { ButtonEntClick(); });
   connect(Button3, &QPushButton::clicked, this, [this] { ffnen1Click(); });
@@ -466,6 +470,12 @@ void TMainform::ComboBox1Change() {
   if (!views_.journalOpen()) return;
   logic_.comboBox1Change(static_cast<JournalOrder>(ComboBox1->currentIndex()));
   model_.setTable(views_.journalTable(), logic_.order());
+  refresh();
+}
+
+void TMainform::Drucken1Click() {
+  if (DBEdittext->isModified()) DBEdittextExit();
+  print::showPrintWindow(this, values_);
   refresh();
 }
 

@@ -53,6 +53,8 @@ class TMainform : public QMainWindow {
   void button3Click();
   void ComboBox1Change();
   void suchentextClick();
+  // "Dru&ckmenü" and "&Anzeige-Druck": the print window for the open year.
+  void Drucken1Click();
   void REORGANISATION1Click();
   void ffnen1Click();
 

@@ -1,6 +1,7 @@
 // The main workflows end to end, in the program's windows on a temporary data folder.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -315,6 +316,35 @@ TEST_F(Workflow, OrderingByDateAndBackToNumbersByANewEntry) {
   newEntry();
   EXPECT_EQ(m().ComboBox1->currentText(), QStringLiteral("Reihenfolge nach Nummern"));
   EXPECT_EQ(m().DBGrid1->model()->index(0, 0).data().toString(), QStringLiteral("1"));
+}
+
+TEST_F(Workflow, PrintMenuAndButtonOpenThePrintWindow) {
+  EXPECT_TRUE(m().Drucken1->isEnabled());
+  EXPECT_TRUE(m().Button1->isEnabled());
+  QString shown;
+  gui.onModal([&](QDialog& dialog) {
+    shown = QString::fromLatin1(dialog.metaObject()->className());
+    dialog.reject();
+  });
+  QTest::mouseClick(m().Button1, Qt::LeftButton);
+  Gui::settle();
+  EXPECT_EQ(shown, QStringLiteral("print::TFDrucken"));
+  EXPECT_EQ(gui.pendingScripts(), 0u);
+}
+
+TEST_F(Workflow, LaterWindowsArePresentAndDisabled) {
+  for (const char* name :
+       {"Speichern1", "ZurckholeneinesgesichertenJahres1", "LscheneinesRechnungsjahres1",
+        "nderndesKontenpla1", "WechselndesKontenplanes1", "Einstellungen1", "Rechner1", "Hilfeanweisungen1",
+        "RichtliniendesTovrines1", "d1", "HilfezurMenleiste1", "Handbuch1", "UPDATE2"}) {
+    auto* action = m().findChild<QAction*>(QString::fromLatin1(name));
+    ASSERT_NE(action, nullptr) << name;
+    EXPECT_FALSE(action->isEnabled()) << name;
+  }
+  for (QPushButton* b : {m().Button8, m().Button7, m().Hilfe, m().vermoegen}) EXPECT_FALSE(b->isEnabled());
+  EXPECT_EQ(m().Button6->accessibleName(), QStringLiteral("Neu"));
+  EXPECT_EQ(m().Button2->accessibleName(), QStringLiteral("Beenden"));
+  EXPECT_EQ(m().Editkonto->accessibleName(), QStringLiteral("Konto"));
 }
 
 TEST(Restart, RestoresYearMarginsFontsAndScale) {

@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "dbase/codepage.h"
+#include "data/cp1252.h"
+#include "data/indexrebuild.h"
 #include "dbase/keys.h"
 #include "dbase/mdx.h"
 #include "dbase/reindex.h"
@@ -74,7 +75,7 @@ void printRow(const dbase::Record& r) {
     if (i) line += '\t';
     const auto& f = r.fields()[i];
     if (f.type == dbase::FieldType::Character)
-      line += dbase::cp1252ToUtf8(r.text(static_cast<int>(i)));
+      line += data::cp1252ToUtf8(r.text(static_cast<int>(i)));
     else {
       std::string raw = r.raw(static_cast<int>(i));
       const size_t a = raw.find_first_not_of(' ');
@@ -92,13 +93,12 @@ int dump(const std::string& file, const std::string& tag) {
   return 0;
 }
 
+// A table whose index cannot be read takes the tags of its kind, known by its name.
 dbase::TagList tagsByName(const std::string& file) {
   const size_t slash = file.find_last_of('/');
-  std::string name = file.substr(slash == std::string::npos ? 0 : slash + 1);
-  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (name.rfind("kr", 0) == 0)
-    return {{"cod", "COD"}, {"codd", "CODD"}, {"datum", "DATUM"}, {"nummer", "NUMMER"}};
-  if (name.rfind("kw", 0) == 0) return {{"cod", "COD"}, {"k", "K"}};
+  const std::string name = file.substr(slash == std::string::npos ? 0 : slash + 1);
+  if (dbase::equalsIgnoreCase(name.substr(0, 2), "kr")) return data::tagsOf(data::TableKind::Journal);
+  if (dbase::equalsIgnoreCase(name.substr(0, 2), "kw")) return data::tagsOf(data::TableKind::Plan);
   return {};
 }
 

@@ -27,6 +27,7 @@
 #include "print/screenpage.h"
 #include "util/modal.h"
 #include "util/prompter.h"
+#include "util/scalewindow.h"
 
 namespace print {
 
@@ -63,7 +64,7 @@ void uncheck(QRadioButton* r) {
 
 }  // namespace
 
-TFDrucken::TFDrucken(QWidget* parent) : QDialog(parent) {
+TFDrucken::TFDrucken(QWidget* parent, int skala) : QDialog(parent) {
   setObjectName(QStringLiteral("TFDrucken"));
   setWindowTitle(QStringLiteral("Vidozezi: Bildschirm - Drucken"));
   setWindowState(windowState() | Qt::WindowMaximized);
@@ -200,6 +201,8 @@ TFDrucken::TFDrucken(QWidget* parent) : QDialog(parent) {
 
   journalwahl_ = new TJournalwahl(this);
   filterauswahl_ = new TFilterauswahl(this);
+  for (QWidget* w : std::initializer_list<QWidget*>{this, journalwahl_, filterauswahl_})
+    util::scaleWindow(*w, skala);
 
   connect(startauswahl_, &QPushButton::clicked, this, &TFDrucken::StartauswahlClick);
   connect(button8_, &QPushButton::clicked, this, &TFDrucken::Button8Click);

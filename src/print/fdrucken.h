@@ -31,7 +31,8 @@ class TJournalwahl;
 class TFDrucken : public QDialog {
   Q_OBJECT
  public:
-  explicit TFDrucken(QWidget* parent = nullptr);
+  // Scaled at creation by the window scale factor of Skala, as are its two dialogs.
+  explicit TFDrucken(QWidget* parent = nullptr, int skala = 100);
   ~TFDrucken() override;
 
   // The open year and the settings the lists use; read again at every start.

@@ -7,14 +7,14 @@
 
 namespace print {
 
-TFDrucken& printWindow(QWidget* parent) {
+TFDrucken& printWindow(QWidget* parent, int skala) {
   static QPointer<TFDrucken> window;
-  if (!window) window = new TFDrucken(parent);
+  if (!window) window = new TFDrucken(parent, skala);
   return *window;
 }
 
 int showPrintWindow(QWidget* parent, const util::ProgramValues& values) {
-  TFDrucken& window = printWindow(parent);
+  TFDrucken& window = printWindow(parent, values.skala);
   window.setProgramValues(values);
   return util::execModal(window);
 }

@@ -125,14 +125,12 @@ TOeffnen::TOeffnen(util::ProgramValues& values, QWidget* parent) : QDialog(paren
   njbutton = button("njbutton", "Aktualisierung-Vorjahr");
   zurueckholen = button("zurueckholen", "Jahr zurückholen");
   Button5 = button("Button5", "Jahr löschen");
-  Button6 = button("Button6", "Datensicherung");
   Hilfe = button("Hilfe", "&Hilfe");
   Hilfe->setToolTip(QString::fromUtf8("Hilfe für die Dateioperationen"));
   exitprogram = button("exitprogram", "Ende Programm");
   // Year closing, backup, restore, deletion and help come with their own steps.
-  for (QPushButton* later : {njbutton, zurueckholen, Button5, Button6, Hilfe}) later->setEnabled(false);
-  for (QPushButton* b :
-       {Button1, Button2, Neuesjahr, njbutton, zurueckholen, Button5, Button6, Hilfe, exitprogram})
+  for (QPushButton* later : {njbutton, zurueckholen, Button5, Hilfe}) later->setEnabled(false);
+  for (QPushButton* b : {Button1, Button2, Neuesjahr, njbutton, zurueckholen, Button5, Hilfe, exitprogram})
     right->addWidget(b);
   right->addStretch(1);
   outer->addLayout(right);

@@ -54,7 +54,6 @@ class TOeffnen : public QDialog {
   QPushButton* njbutton = nullptr;
   QPushButton* zurueckholen = nullptr;
   QPushButton* Button5 = nullptr;
-  QPushButton* Button6 = nullptr;
   QPushButton* Hilfe = nullptr;
   QPushButton* exitprogram = nullptr;
   QWidget* Panel1 = nullptr;

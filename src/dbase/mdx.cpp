@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "dbase/bytes.h"
 #include "dbase/fileio.h"
 #include "dbase/keys.h"
 
@@ -15,22 +16,6 @@ constexpr uint32_t kPage = 512;
 constexpr uint32_t kFirstFreePage = 4;  // pages 0-3: file header and tag table
 constexpr int kMaxDepth = 24;
 constexpr int kMaxTags = 47;
-
-uint32_t get32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
-uint16_t get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-void put32(uint8_t* p, uint32_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-  p[2] = static_cast<uint8_t>(v >> 16);
-  p[3] = static_cast<uint8_t>(v >> 24);
-}
-void put16(uint8_t* p, uint16_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
 
 std::string upper(std::string s) {
   for (char& c : s)
@@ -368,6 +353,20 @@ std::vector<Mdx::Frame> Mdx::descend(const Tag& tag, const std::string& key, uin
   }
 }
 
+// Extends the path from page down its leftmost (or rightmost) edge to a leaf; a rightmost path
+// stands past the end of each node, so that retreat() steps back into it.
+void Mdx::descendEdge(const Tag& tag, std::vector<Frame>& path, uint32_t page, bool rightmost) const {
+  for (;;) {
+    if (path.size() > kMaxDepth) damaged("Kreis im Indexbaum");
+    Frame frame{readNode(tag, page), 0};
+    const bool leaf = frame.node.leaf();
+    if (rightmost) frame.index = frame.node.count();
+    if (!leaf) page = rightmost ? frame.node.trailing() : frame.node.child(0);
+    path.push_back(std::move(frame));
+    if (leaf) return;
+  }
+}
+
 // Moves the leaf position forward to the next existing entry; false at the end.
 bool Mdx::advance(const Tag& tag, std::vector<Frame>& path) const {
   for (int guard = 0; guard < 1 << 20; ++guard) {
@@ -376,15 +375,7 @@ bool Mdx::advance(const Tag& tag, std::vector<Frame>& path) const {
     while (!path.empty() && path.back().index >= path.back().node.count()) path.pop_back();
     if (path.empty()) return false;
     ++path.back().index;
-    uint32_t page = path.back().node.child(path.back().index);
-    for (;;) {
-      if (path.size() > kMaxDepth) damaged("Kreis im Indexbaum");
-      Frame frame{readNode(tag, page), 0};
-      const bool leaf = frame.node.leaf();
-      if (!leaf) page = frame.node.child(0);
-      path.push_back(std::move(frame));
-      if (leaf) break;
-    }
+    descendEdge(tag, path, path.back().node.child(path.back().index), false);
   }
   damaged("Kreis im Indexbaum");
 }
@@ -400,16 +391,7 @@ bool Mdx::retreat(const Tag& tag, std::vector<Frame>& path) const {
     while (!path.empty() && path.back().index == 0) path.pop_back();
     if (path.empty()) return false;
     --path.back().index;
-    uint32_t page = path.back().node.child(path.back().index);
-    for (;;) {
-      if (path.size() > kMaxDepth) damaged("Kreis im Indexbaum");
-      Frame frame{readNode(tag, page), 0};
-      const bool leaf = frame.node.leaf();
-      frame.index = frame.node.count();  // past the end; the loop steps back into it
-      if (!leaf) page = frame.node.trailing();
-      path.push_back(std::move(frame));
-      if (leaf) break;
-    }
+    descendEdge(tag, path, path.back().node.child(path.back().index), true);
   }
   damaged("Kreis im Indexbaum");
 }
@@ -462,15 +444,7 @@ std::optional<Mdx::Entry> Mdx::seekBackward(int t, const std::string& key, uint3
 std::optional<Mdx::Entry> Mdx::firstEntry(int t) const {
   const Tag& tag = tags_.at(static_cast<size_t>(t));
   std::vector<Frame> path;
-  uint32_t page = tag.rootPage;
-  for (;;) {
-    if (path.size() > kMaxDepth) damaged("Kreis im Indexbaum");
-    Frame frame{readNode(tag, page), 0};
-    const bool leaf = frame.node.leaf();
-    if (!leaf) page = frame.node.child(0);
-    path.push_back(std::move(frame));
-    if (leaf) break;
-  }
+  descendEdge(tag, path, tag.rootPage, false);
   if (!advance(tag, path)) return std::nullopt;
   return Entry{path.back().node.key(path.back().index), path.back().node.pointer(path.back().index)};
 }
@@ -478,16 +452,7 @@ std::optional<Mdx::Entry> Mdx::firstEntry(int t) const {
 std::optional<Mdx::Entry> Mdx::lastEntry(int t) const {
   const Tag& tag = tags_.at(static_cast<size_t>(t));
   std::vector<Frame> path;
-  uint32_t page = tag.rootPage;
-  for (;;) {
-    if (path.size() > kMaxDepth) damaged("Kreis im Indexbaum");
-    Frame frame{readNode(tag, page), 0};
-    const bool leaf = frame.node.leaf();
-    frame.index = frame.node.count();
-    if (!leaf) page = frame.node.trailing();
-    path.push_back(std::move(frame));
-    if (leaf) break;
-  }
+  descendEdge(tag, path, tag.rootPage, true);
   if (!retreat(tag, path)) return std::nullopt;
   return Entry{path.back().node.key(path.back().index), path.back().node.pointer(path.back().index)};
 }

@@ -82,6 +82,7 @@ class Mdx {
   void writeRoot(Tag& tag);
   uint32_t lastRecnoUnder(const Tag& tag, uint32_t page, int depth) const;
   std::vector<Frame> descend(const Tag& tag, const std::string& key, uint32_t recno, bool upper) const;
+  void descendEdge(const Tag& tag, std::vector<Frame>& path, uint32_t page, bool rightmost) const;
   bool advance(const Tag& tag, std::vector<Frame>& path) const;
   bool retreat(const Tag& tag, std::vector<Frame>& path) const;
   void propagateMax(Tag& tag, std::vector<Frame>& path, size_t level, const std::string& key);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "dbase/bytes.h"
 #include "dbase/fileio.h"
 #include "dbase/keys.h"
 #include "dbase/mdx.h"
@@ -16,14 +17,6 @@ namespace {
 constexpr int kProductionFlag = 28;
 constexpr int kBusyFlag = 14;  // dBASE's "incomplete transaction" byte: set while rows and index disagree
 constexpr size_t kChunkBytes = 1 << 16;
-
-uint32_t get32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
-void put32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
 
 std::string baseName(const std::string& path) {
   const size_t slash = path.find_last_of('/');
@@ -438,16 +431,17 @@ void Table::addTags(const std::vector<std::pair<std::string, std::string>>& name
   std::vector<std::pair<std::string, std::string>> all;
   if (mdx_)
     for (const auto& t : mdx_->tags()) all.emplace_back(t.name, t.expression);
-  for (const auto& spec : nameAndField) {
-    const std::string& name = spec.first;
+  for (const auto& wanted : nameAndField) {
+    const std::string& name = wanted.first;
     if (name.empty() || name.size() > 10) throw Error(ErrorCode::BadArgument, "Falscher Indexname " + name);
-    if (fieldIndex(spec.second) < 0) throw Error(ErrorCode::BadArgument, "Unbekanntes Feld: " + spec.second);
+    if (fieldIndex(wanted.second) < 0)
+      throw Error(ErrorCode::BadArgument, "Unbekanntes Feld: " + wanted.second);
     auto same =
         std::find_if(all.begin(), all.end(), [&](const auto& p) { return equalsIgnoreCase(p.first, name); });
     if (same != all.end())
-      same->second = spec.second;
+      same->second = wanted.second;
     else
-      all.push_back(spec);
+      all.push_back(wanted);
   }
   rebuildIndex(all);
 }
@@ -530,38 +524,30 @@ void Table::reopenAfterReplace() {
 
 void Table::pack() {
   requireExclusive("Das Packen");
-  std::vector<std::pair<std::string, std::string>> tagList;
-  if (mdx_)
-    for (const auto& t : mdx_->tags()) tagList.emplace_back(t.name, t.expression);
-  std::string header(static_cast<size_t>(headerLength_), '\0');
-  readExact(fd_, header.data(), header.size(), 0, path_);
-  {
-    AtomicFile out(path_);
-    uint32_t live = 0;
-    uint64_t at = static_cast<uint64_t>(headerLength_);
-    for (uint32_t r = 1; r <= recordCount_; ++r) {
-      const Record rec = read(r);
-      if (rec.deleted()) continue;
-      writeExact(out.fd(), rec.bytes().data(), rec.bytes().size(), at, out.tempPath());
-      at += static_cast<uint64_t>(recordLength_);
-      ++live;
-    }
-    const char eof = 0x1A;
-    writeExact(out.fd(), &eof, 1, at, out.tempPath());
-    auto* h = reinterpret_cast<uint8_t*>(header.data());
-    today(h + 1);
-    put32(h + 4, live);
-    h[kBusyFlag] = tagList.empty() ? 0 : 1;  // the old index no longer matches until rebuilt
-    writeExact(out.fd(), header.data(), header.size(), 0, out.tempPath());
-    out.commit();
-  }
-  mdx_.reset();
-  reopenAfterReplace();
-  rebuildIndex(tagList);
+  replaceRows(true);
 }
 
 void Table::zap() {
   requireExclusive("Das Leeren");
+  replaceRows(false);
+}
+
+uint32_t Table::writeLiveRows(int fd, const std::string& tempPath, bool keep) const {
+  uint32_t live = 0;
+  uint64_t at = static_cast<uint64_t>(headerLength_);
+  for (uint32_t r = 1; keep && r <= recordCount_; ++r) {
+    const Record rec = read(r);
+    if (rec.deleted()) continue;
+    writeExact(fd, rec.bytes().data(), rec.bytes().size(), at, tempPath);
+    at += static_cast<uint64_t>(recordLength_);
+    ++live;
+  }
+  const char eof = 0x1A;
+  writeExact(fd, &eof, 1, at, tempPath);
+  return live;
+}
+
+void Table::replaceRows(bool keepLive) {
   std::vector<std::pair<std::string, std::string>> tagList;
   if (mdx_)
     for (const auto& t : mdx_->tags()) tagList.emplace_back(t.name, t.expression);
@@ -569,11 +555,11 @@ void Table::zap() {
   readExact(fd_, header.data(), header.size(), 0, path_);
   {
     AtomicFile out(path_);
+    const uint32_t live = writeLiveRows(out.fd(), out.tempPath(), keepLive);
     auto* h = reinterpret_cast<uint8_t*>(header.data());
     today(h + 1);
-    put32(h + 4, 0);
-    h[kBusyFlag] = tagList.empty() ? 0 : 1;
-    header.push_back(0x1A);
+    put32(h + 4, live);
+    h[kBusyFlag] = tagList.empty() ? 0 : 1;  // the old index no longer matches until rebuilt
     writeExact(out.fd(), header.data(), header.size(), 0, out.tempPath());
     out.commit();
   }
@@ -650,17 +636,7 @@ void Table::copy(const std::string& src, const std::string& dst) {
   for (size_t i = 0; i < source->fields_->size(); ++i) h[32 + 32 * i + 31] = 0;
   {
     AtomicFile out(target);
-    uint32_t live = 0;
-    uint64_t at = header.size();
-    for (uint32_t r = 1; r <= source->recordCount_; ++r) {
-      const Record rec = source->read(r);
-      if (rec.deleted()) continue;
-      writeExact(out.fd(), rec.bytes().data(), rec.bytes().size(), at, out.tempPath());
-      at += static_cast<uint64_t>(source->recordLength_);
-      ++live;
-    }
-    const char eof = 0x1A;
-    writeExact(out.fd(), &eof, 1, at, out.tempPath());
+    const uint32_t live = source->writeLiveRows(out.fd(), out.tempPath(), true);
     put32(h + 4, live);
     writeExact(out.fd(), header.data(), header.size(), 0, out.tempPath());
     out.commit();

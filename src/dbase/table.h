@@ -122,6 +122,9 @@ class Table {
   void openIndex();
   void rebuildIndex(const std::vector<std::pair<std::string, std::string>>& tags);
   void reopenAfterReplace();
+  // Writes the live rows (or none) after the header of a new file, then the end mark.
+  uint32_t writeLiveRows(int fd, const std::string& tempPath, bool keep) const;
+  void replaceRows(bool keepLive);
   void requireWritable() const;
   void requireExclusive(const char* what) const;
   void readChunk(uint32_t recno) const;

@@ -185,42 +185,28 @@ bool View::last() {
   return found;
 }
 
-bool View::next() {
-  syncLink();
-  if (state_ != State::Browse) cancel();
-  if (recno_ == 0) return first();
-  const uint32_t was = recno_;
-  const Record wasRecord = record_;
-  bool found;
-  if (tag_)
-    found = walkTag(table_->index()->seekForward(*tag_, currentKey(), recno_, false), 1);
-  else
-    found = walkPhysical(recno_ + 1, 1);
-  if (!found) {
-    recno_ = was;
-    record_ = wasRecord;
-    eof_ = true;
-    return false;
-  }
-  eof_ = bof_ = false;
-  return true;
-}
+bool View::next() { return step(1); }
+bool View::prior() { return step(-1); }
 
-bool View::prior() {
+bool View::step(int direction) {
   syncLink();
   if (state_ != State::Browse) cancel();
-  if (recno_ == 0) return last();
+  if (recno_ == 0) return direction > 0 ? first() : last();
   const uint32_t was = recno_;
   const Record wasRecord = record_;
   bool found;
-  if (tag_)
-    found = walkTag(table_->index()->seekBackward(*tag_, currentKey(), recno_, false), -1);
-  else
-    found = walkPhysical(recno_ - 1, -1);
+  if (tag_) {
+    const Mdx* mdx = table_->index();
+    found = walkTag(direction > 0 ? mdx->seekForward(*tag_, currentKey(), recno_, false)
+                                  : mdx->seekBackward(*tag_, currentKey(), recno_, false),
+                    direction);
+  } else {
+    found = walkPhysical(direction > 0 ? recno_ + 1 : recno_ - 1, direction);
+  }
   if (!found) {
     recno_ = was;
     record_ = wasRecord;
-    bof_ = true;
+    (direction > 0 ? eof_ : bof_) = true;
     return false;
   }
   eof_ = bof_ = false;

@@ -72,6 +72,7 @@ class View {
 
  private:
   enum class State { Browse, Editing, Inserting };
+  bool step(int direction);
   void syncLink();
   bool beforeEnd(const std::string& key) const;
   bool afterStart(const std::string& key) const;

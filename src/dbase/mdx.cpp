@@ -23,15 +23,6 @@ std::string upper(std::string s) {
   return s;
 }
 
-void putToday(uint8_t* p) {
-  const std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  p[0] = static_cast<uint8_t>(tm.tm_year);
-  p[1] = static_cast<uint8_t>(tm.tm_mon + 1);
-  p[2] = static_cast<uint8_t>(tm.tm_mday);
-}
-
 KeyType keyTypeOf(FieldType t) {
   switch (t) {
     case FieldType::Numeric:

@@ -25,15 +25,6 @@ std::string baseName(const std::string& path) {
   return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
-void today(uint8_t* p) {
-  const std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  p[0] = static_cast<uint8_t>(tm.tm_year);
-  p[1] = static_cast<uint8_t>(tm.tm_mon + 1);
-  p[2] = static_cast<uint8_t>(tm.tm_mday);
-}
-
 [[noreturn]] void badTable(const std::string& path, const std::string& what) {
   throw Error(ErrorCode::BadTable, "Die Datei " + path + " ist keine lesbare dBASE-Tabelle: " + what);
 }
@@ -92,7 +83,7 @@ void Table::create(const std::string& path, const FieldList& fields, uint8_t lan
   const size_t headerLength = 32 + 32 * fields.size() + 1;
   std::vector<uint8_t> bytes(headerLength + 1, 0);
   bytes[0] = 0x03;
-  today(&bytes[1]);
+  putToday(&bytes[1]);
   bytes[8] = static_cast<uint8_t>(headerLength);
   bytes[9] = static_cast<uint8_t>(headerLength >> 8);
   size_t recordLength = 1;
@@ -281,7 +272,7 @@ void Table::setBusy(bool busy) {
 
 void Table::writeHeaderCountAndDate() {
   uint8_t b[7];
-  today(b);
+  putToday(b);
   put32(b + 3, recordCount_);
   writeExact(fd_, b, sizeof b, 1, path_);
 }
@@ -557,7 +548,7 @@ void Table::replaceRows(bool keepLive) {
     AtomicFile out(path_);
     const uint32_t live = writeLiveRows(out.fd(), out.tempPath(), keepLive);
     auto* h = reinterpret_cast<uint8_t*>(header.data());
-    today(h + 1);
+    putToday(h + 1);
     put32(h + 4, live);
     h[kBusyFlag] = tagList.empty() ? 0 : 1;  // the old index no longer matches until rebuilt
     writeExact(out.fd(), header.data(), header.size(), 0, out.tempPath());
@@ -632,7 +623,7 @@ void Table::copy(const std::string& src, const std::string& dst) {
   auto* h = reinterpret_cast<uint8_t*>(header.data());
   h[kProductionFlag] = 0;
   h[kBusyFlag] = 0;
-  today(h + 1);
+  putToday(h + 1);
   for (size_t i = 0; i < source->fields_->size(); ++i) h[32 + 32 * i + 31] = 0;
   {
     AtomicFile out(target);

@@ -384,3 +384,17 @@ TEST(FirstStart, CancellingTheFileOperationsWindowEndsTheProgram) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DataFolderLock, ASecondProgramFindsTheFolderLocked) {
+  testsupport::DataFolder folder;
+  QLockFile first(QString::fromStdString(app::lockPath(folder.values.datenpfad)));
+  ASSERT_TRUE(app::lockDataFolder(first));
+  QLockFile second(QString::fromStdString(app::lockPath(folder.values.datenpfad)));
+  EXPECT_FALSE(app::lockDataFolder(second));
+  first.unlock();
+  EXPECT_TRUE(app::lockDataFolder(second));
+}
+
+}  // namespace

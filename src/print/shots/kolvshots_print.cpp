@@ -64,9 +64,12 @@ int main(int argc, char** argv) {
   print::TFDrucken window;
   window.setProgramValues(values);
   window.ListBox1()->setScreenSize(screen);
+  // The offscreen screen is small; the window takes the size of a common screen.
+  window.setWindowState(Qt::WindowNoState);
+  window.show();
+  QApplication::processEvents();
   window.setWindowState(Qt::WindowNoState);
   window.resize(screen);
-  window.show();
   QApplication::processEvents();
   bool ok = save(window, out + QStringLiteral("/print_menu.png"));
 

@@ -183,6 +183,7 @@ int main(int argc, char** argv) {
 
   util::setModalDriver([&](QDialog& dialog) {
     auto& s = static_cast<app::TSuchen&>(dialog);
+    s.RadioGroup1Click();
     s.suchenedit->setText(QStringLiteral("Mesner"));
     s.weitersuchenClick();
     settle();

@@ -56,7 +56,9 @@ QPushButton* button(const char* name, const char* caption, const char* hint = nu
 }
 
 // Later windows: present with their caption, not yet usable.
-QAction* laterAction(QMenu* menu, const char* name, const char* caption) {
+// A menu entry (or menu bar entry) whose window comes later: present, named, disabled.
+template <class Menu>
+QAction* laterAction(Menu* menu, const char* name, const char* caption) {
   QAction* action = menu->addAction(QString::fromUtf8(caption));
   action->setObjectName(QString::fromLatin1(name));
   action->setEnabled(false);
@@ -169,12 +171,8 @@ void TMainform::buildMenu() {
   laterAction(extras, "nderndesKontenpla1", "Ändern des Kontenplanes");
   laterAction(extras, "WechselndesKontenplanes1", "&Wechseln des Kontenplanes");
 
-  QAction* einstellungen = menuBar()->addAction(QStringLiteral("Einste&llungen"));
-  einstellungen->setObjectName(QStringLiteral("Einstellungen1"));
-  einstellungen->setEnabled(false);
-  QAction* rechner = menuBar()->addAction(QStringLiteral("Rechner"));
-  rechner->setObjectName(QStringLiteral("Rechner1"));
-  rechner->setEnabled(false);
+  laterAction(menuBar(), "Einstellungen1", "Einste&llungen");
+  laterAction(menuBar(), "Rechner1", "Rechner");
   QMenu* hilfe = menuBar()->addMenu(QStringLiteral("Hilfe"));
   hilfe->setObjectName(QStringLiteral("N1"));
   laterAction(hilfe, "Hilfeanweisungen1", "Hilfeanweisungen");
@@ -182,9 +180,7 @@ void TMainform::buildMenu() {
   laterAction(hilfe, "d1", "Info");
   laterAction(hilfe, "HilfezurMenleiste1", "Hilfe zur Menüleiste");
   laterAction(hilfe, "Handbuch1", "Handbuch");
-  QAction* update = menuBar()->addAction(QStringLiteral("UPDATE"));
-  update->setObjectName(QStringLiteral("UPDATE2"));
-  update->setEnabled(false);
+  laterAction(menuBar(), "UPDATE2", "UPDATE");
 }
 
 QWidget* TMainform::buildButtonColumn() {

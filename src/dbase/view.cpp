@@ -136,52 +136,40 @@ bool View::walkPhysical(uint32_t recno, int direction) {
   return false;
 }
 
-bool View::first() {
-  syncLink();
-  state_ = State::Browse;
-  bool found;
-  if (tag_) {
-    const Mdx* mdx = table_->index();
-    std::optional<Mdx::Entry> start;
-    if (lo_)
-      start = mdx->seekForward(*tag_, textBounds_ ? table_->encodeKey(*tag_, *lo_, false) : *lo_, 0, true);
-    else
-      start = mdx->firstEntry(*tag_);
-    found = walkTag(start, 1);
-  } else {
-    found = walkPhysical(1, 1);
-  }
-  if (!found) recno_ = 0;
-  bof_ = true;
-  eof_ = !found;
-  return found;
+std::optional<Mdx::Entry> View::rangeStart() const {
+  const Mdx* mdx = table_->index();
+  if (!lo_) return mdx->firstEntry(*tag_);
+  return mdx->seekForward(*tag_, textBounds_ ? table_->encodeKey(*tag_, *lo_, false) : *lo_, 0, true);
 }
 
-bool View::last() {
+std::optional<Mdx::Entry> View::rangeEnd() const {
+  const Mdx* mdx = table_->index();
+  if (!hi_) return mdx->lastEntry(*tag_);
+  std::string key = *hi_;
+  if (textBounds_) {
+    // The last key that starts with the bound: the bound padded with the highest byte.
+    const auto length = static_cast<size_t>(mdx->tags()[static_cast<size_t>(*tag_)].keyLength);
+    key = key.substr(0, length);
+    key.resize(length, '\xFF');
+  }
+  return mdx->seekBackward(*tag_, key, kAfterAll, true);
+}
+
+bool View::first() { return edge(1); }
+bool View::last() { return edge(-1); }
+
+bool View::edge(int direction) {
   syncLink();
   state_ = State::Browse;
   bool found;
-  if (tag_) {
-    const Mdx* mdx = table_->index();
-    std::optional<Mdx::Entry> start;
-    if (hi_) {
-      std::string key = *hi_;
-      if (textBounds_) {
-        const int length = table_->index()->tags()[static_cast<size_t>(*tag_)].keyLength;
-        key = key.substr(0, static_cast<size_t>(length));
-        key.resize(static_cast<size_t>(length), '\xFF');
-      }
-      start = mdx->seekBackward(*tag_, key, kAfterAll, true);
-    } else {
-      start = mdx->lastEntry(*tag_);
-    }
-    found = walkTag(start, -1);
-  } else {
-    found = walkPhysical(table_->recordCount(), -1);
-  }
+  if (tag_)
+    found = walkTag(direction > 0 ? rangeStart() : rangeEnd(), direction);
+  else
+    found = walkPhysical(direction > 0 ? 1 : table_->recordCount(), direction);
   if (!found) recno_ = 0;
-  eof_ = true;
-  bof_ = !found;
+  // first() stands at the beginning, last() at the end; an empty view is both.
+  bof_ = direction > 0 || !found;
+  eof_ = direction < 0 || !found;
   return found;
 }
 
@@ -274,9 +262,7 @@ uint32_t View::count() {
   if (!tag_ || (!lo_ && !hi_)) return table_->liveCount();
   const Mdx* mdx = table_->index();
   uint32_t n = 0;
-  auto entry =
-      lo_ ? mdx->seekForward(*tag_, textBounds_ ? table_->encodeKey(*tag_, *lo_, false) : *lo_, 0, true)
-          : mdx->firstEntry(*tag_);
+  auto entry = rangeStart();
   while (entry && beforeEnd(entry->key)) {
     if (!table_->read(entry->recno).deleted()) ++n;
     entry = mdx->seekForward(*tag_, entry->key, entry->recno, false);

@@ -73,6 +73,9 @@ class View {
  private:
   enum class State { Browse, Editing, Inserting };
   bool step(int direction);
+  bool edge(int direction);
+  std::optional<Mdx::Entry> rangeStart() const;
+  std::optional<Mdx::Entry> rangeEnd() const;
   void syncLink();
   bool beforeEnd(const std::string& key) const;
   bool afterStart(const std::string& key) const;

@@ -159,6 +159,8 @@ bool View::first() { return edge(1); }
 bool View::last() { return edge(-1); }
 
 bool View::edge(int direction) {
+  // Another opening may have written since: start from what the files hold now.
+  if (table_->mode() != OpenMode::Exclusive) table_->refresh();
   syncLink();
   state_ = State::Browse;
   bool found;

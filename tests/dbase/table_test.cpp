@@ -11,6 +11,7 @@
 #include "dbase/query.h"
 #include "dbase/reindex.h"
 #include "dbase/table.h"
+#include "dbase/view.h"
 #include "dbase_test_support.h"
 
 namespace dbase {
@@ -100,6 +101,14 @@ TEST(Table, OpensExclusivelyOnlyOnce) {
   a->refresh();
   EXPECT_EQ(a->recordCount(), 2u);
   EXPECT_TRUE(a->check().empty());
+  // A view of one opening starts from what the other wrote, root splits included.
+  View view(a);
+  view.setOrder("nummer");
+  for (int n = 3; n <= 400; ++n)
+    b->append(test::journalRow(*b, n, "20240103", " A0101", " C0201", "b", 0, n));
+  ASSERT_TRUE(view.last());
+  EXPECT_EQ(view.current().number("NUMMER"), 400);
+  EXPECT_EQ(view.count(), 400u);
 }
 
 TEST(Table, RefusesAnExclusiveOpeningHeldByAnotherProcess) {

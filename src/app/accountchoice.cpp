@@ -41,7 +41,7 @@ const std::array<std::string_view, 6> kRestored = {jf::kCod,      jf::kCodd,    
 
 AccountChoice::AccountChoice(EntryLogic& entry, JournalViews& views) : entry_(entry), views_(views) {}
 
-void AccountChoice::formActivate() {
+void AccountChoice::start() {
   const auto plan = views_.planTable();
   if (!plan) return;
   for (int i = 0; i < kLists; ++i) {
@@ -50,18 +50,18 @@ void AccountChoice::formActivate() {
   }
   active_ = true;
   before_.reset();
-  if (entry_.hasRow()) before_ = views_.table1().current();
+  if (entry_.hasRow()) before_ = views_.journal().current();
   entryCode_ = entry_.cod();
   accountCode_ = entryCode_.empty() ? std::string(data::kDefaultAccount) : entryCode_;
   const std::string codd = entry_.codd();
   cashCode_ = codd.empty() ? std::string(data::kDefaultCashAccount) : codd;
-  entry_.setKwnOpening(entry_.panelOpening());
-  aktualisieren();
+  entry_.setChoiceOpening(entry_.panelOpening());
+  refreshLists();
 }
 
 bool AccountChoice::cashListsVisible() const {
   const char kind = data::kindLetter(accountCode_);
-  return !((kind == data::kLiabilities || kind == data::kAssets) && entry_.kwnOpening());
+  return !((kind == data::kLiabilities || kind == data::kAssets) && entry_.choiceOpening());
 }
 
 void AccountChoice::positionOn(List list, bool (*match)(const std::string&, const std::string&),
@@ -73,7 +73,7 @@ void AccountChoice::positionOn(List list, bool (*match)(const std::string&, cons
   v.first();
 }
 
-void AccountChoice::aktualisieren() {
+void AccountChoice::refreshLists() {
   if (!active_) return;
   const std::string kind(1, data::kindLetter(accountCode_));
   const std::string mg4(data::groupKey(accountCode_));
@@ -154,7 +154,7 @@ void AccountChoice::chosen(List list) {
             " " + std::string(data::kindAndMain(currentCode(KassaGruppe))) + std::string(data::subGroup(row));
       break;
   }
-  aktualisieren();
+  refreshLists();
 }
 
 void AccountChoice::closeViews() {
@@ -163,15 +163,15 @@ void AccountChoice::closeViews() {
   active_ = false;
 }
 
-void AccountChoice::formClose() {
+void AccountChoice::finish() {
   if (!active_) return;
   const std::string a = currentCode(Untergruppe);
   const char kind = data::kindLetter(a);
-  const std::string codd = (entry_.kwnOpening() && (kind == data::kAssets || kind == data::kLiabilities))
+  const std::string codd = (entry_.choiceOpening() && (kind == data::kAssets || kind == data::kLiabilities))
                                ? a
                                : currentCode(KassaUntergruppe);
   if (entry_.hasRow() && !a.empty()) {
-    dbase::View& journal = views_.table1();
+    dbase::View& journal = views_.journal();
     journal.edit();
     if (!codd.empty()) data::writeText(journal.record(), jf::kCodd, codd);
     data::writeText(journal.record(), jf::kCod, a);
@@ -182,7 +182,7 @@ void AccountChoice::formClose() {
 
 void AccountChoice::cancel() {
   if (before_ && entry_.hasRow()) {
-    dbase::View& journal = views_.table1();
+    dbase::View& journal = views_.journal();
     journal.edit();
     for (std::string_view field : kRestored) {
       const int index = journal.record().fieldIndex(field);
@@ -195,7 +195,7 @@ void AccountChoice::cancel() {
   closeViews();
 }
 
-void AccountChoice::button5Click() {
+void AccountChoice::startSearch() {
   if (!active_) return;
   searchStartCode_ = accountCode_;
   searchFound_ = false;
@@ -204,7 +204,7 @@ void AccountChoice::button5Click() {
   search_->setRange(std::string(" A"), std::string(" E9"));
 }
 
-bool AccountChoice::button3Click(const std::string& term) {
+bool AccountChoice::findNext(const std::string& term) {
   if (!search_) return false;
   if (searchFound_) search_->next();
   const std::string wanted = data::upperCp1252(term);
@@ -216,7 +216,7 @@ bool AccountChoice::button3Click(const std::string& term) {
       accountCode_ =
           data::subGroupCode(data::kindLetter(record.cod), data::mainGroupNumber(record.cod).value_or(0),
                              data::subGroupNumber(record.cod).value_or(0));
-      aktualisieren();
+      refreshLists();
       return true;
     }
   }
@@ -225,12 +225,12 @@ bool AccountChoice::button3Click(const std::string& term) {
   return false;
 }
 
-void AccountChoice::button4Click() {
+void AccountChoice::cancelSearch() {
   accountCode_ = searchStartCode_;
-  aktualisieren();
-  button2Click();
+  refreshLists();
+  endSearch();
 }
 
-void AccountChoice::button2Click() { search_.reset(); }
+void AccountChoice::endSearch() { search_.reset(); }
 
 }  // namespace app

@@ -28,11 +28,11 @@ class AccountChoice {
 
   AccountChoice(EntryLogic& entry, JournalViews& views);
 
-  // Opens the lists on the open plan and takes the entry's codes (FormActivate); the window's
+  // Opens the lists on the open plan and takes the entry's codes when the window opens; the window's
   // "Eröffnung" box follows the panel's.
-  void formActivate();
+  void start();
   bool active() const { return active_; }
-  void aktualisieren();
+  void refreshLists();
 
   std::vector<Row> rows(List list);
   uint32_t current(List list);
@@ -44,17 +44,17 @@ class AccountChoice {
   bool cashListsVisible() const;
 
   // Closing (whichever way, except cancelling): writes COD, CODD into the entry, closes the lists.
-  void formClose();
+  void finish();
   // "Abb&rechen": the entry goes back to the state it had when the window opened.
   void cancel();
 
   // Search over the sub groups of the kinds A, C and E.
-  void button5Click();
+  void startSearch();
   bool searching() const { return search_.has_value(); }
   // "&Weitersuchen": false when the term was not found (the search restarts at the top).
-  bool button3Click(const std::string& term);
-  void button4Click();
-  void button2Click();
+  bool findNext(const std::string& term);
+  void cancelSearch();
+  void endSearch();
 
   const std::string& accountCode() const { return accountCode_; }
   const std::string& cashCode() const { return cashCode_; }

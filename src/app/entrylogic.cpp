@@ -73,24 +73,24 @@ void EntryLogic::moveAmount(int ea) {
   });
 }
 
-void EntryLogic::radioausClick() { moveAmount(jf::kExpense); }
-void EntryLogic::radioeinClick() { moveAmount(jf::kIncome); }
+void EntryLogic::selectExpense() { moveAmount(jf::kExpense); }
+void EntryLogic::selectIncome() { moveAmount(jf::kIncome); }
 
 void EntryLogic::selectDirection(int ea) {
   if (ea == direction_) return;
-  if (ea == jf::kExpense) radioausClick();
-  if (ea == jf::kIncome) radioeinClick();
+  if (ea == jf::kExpense) selectExpense();
+  if (ea == jf::kIncome) selectIncome();
 }
 
-void EntryLogic::setKwnOpening(bool checked) {
-  if (checked == kwnOpening_) return;
-  kwnOpening_ = checked;
-  kwnOpeningClick();
+void EntryLogic::setChoiceOpening(bool checked) {
+  if (checked == choiceOpening_) return;
+  choiceOpening_ = checked;
+  choiceOpeningChanged();
 }
 
-void EntryLogic::kwnOpeningClick() {
+void EntryLogic::choiceOpeningChanged() {
   int mark = 0;
-  if (kwnOpening_) {
+  if (choiceOpening_) {
     save([](dbase::Record& row) {
       if (wholeNumber(row, jf::kEroeffnung) != jf::kOpening)
         setWholeNumber(row, jf::kEroeffnung, jf::kOpening);
@@ -103,10 +103,10 @@ void EntryLogic::kwnOpeningClick() {
     panelOpening_ = false;
   }
   if (hasRow()) mark = wholeNumber(journal().current(), jf::kEroeffnung);
-  setKwnOpening(mark == jf::kOpening);
+  setChoiceOpening(mark == jf::kOpening);
 }
 
-void EntryLogic::eroeffnungMouseDown() {
+void EntryLogic::toggleOpening() {
   panelOpening_ = !panelOpening_;
   save([](dbase::Record&) {});
 }
@@ -115,20 +115,20 @@ void EntryLogic::showRowState() {
   if (!hasRow()) return;
   const data::JournalEntry entry = data::readJournalEntry(journal().current());
   if (entry.ea == jf::kExpense || entry.ea == jf::kIncome) direction_ = entry.ea;
-  panelOpening_ = kwnOpening_ = entry.isOpening();
+  panelOpening_ = choiceOpening_ = entry.isOpening();
 }
 
-void EntryLogic::table1AfterScroll() {
+void EntryLogic::afterMove() {
   if (!hasRow()) return;
   const int ea = wholeNumber(journal().current(), jf::kEa);
   if (ea == jf::kExpense || ea == jf::kIncome) selectDirection(ea);
   const int mark = wholeNumber(journal().current(), jf::kEroeffnung);
   const bool opening = mark == 1 || mark == 2;
   panelOpening_ = opening;
-  setKwnOpening(opening);
+  setChoiceOpening(opening);
 }
 
-bool EntryLogic::editdatumExit(const QString& typed) {
+bool EntryLogic::commitDate(const QString& typed) {
   if (!hasRow()) return true;
   const std::optional<dbase::Date> date = data::tryParseDate(typed);
   if (!date) {
@@ -155,7 +155,7 @@ void EntryLogic::setText(const QString& text) {
   save([&](dbase::Record& row) { data::writeText(row, jf::kText, bytes); });
 }
 
-bool EntryLogic::editkontoExit(const QString& typed) {
+bool EntryLogic::commitAccount(const QString& typed) {
   const std::string text = data::toCp1252(typed);
   const std::string code = data::codeFromEditText(text);
   if (views_.planHasCode(code)) {
@@ -171,13 +171,13 @@ bool EntryLogic::editkontoExit(const QString& typed) {
   return false;
 }
 
-bool EntryLogic::editkassaExit(const QString& typed) {
+bool EntryLogic::commitCash(const QString& typed) {
   const std::string code = data::codeFromEditText(data::toCp1252(typed));
   save([&](dbase::Record& row) { data::writeText(row, jf::kCodd, code); });
   return views_.planHasCode(code);
 }
 
-void EntryLogic::editbetragExit(const QString& typed) {
+void EntryLogic::commitAmount(const QString& typed) {
   const int64_t amount = data::parseAmount(typed);
   if (!hasRow()) return;
   if (wholeNumber(journal().current(), jf::kEa) == 0) {
@@ -201,7 +201,7 @@ void EntryLogic::afterAccountChoice() {
   save([ea](dbase::Record& row) { setWholeNumber(row, jf::kEa, ea); });
 }
 
-bool EntryLogic::buttonHinClick(util::Prompter& prompter) {
+bool EntryLogic::newEntry(util::Prompter& prompter) {
   if (!prompter.question(QStringLiteral("Wollen Sie eine Neueingabe?"))) {
     values_.neueingabe = false;
     return false;
@@ -210,9 +210,9 @@ bool EntryLogic::buttonHinClick(util::Prompter& prompter) {
   std::string c = cod();
   const std::string d = codd();
   dbase::View& view = journal();
-  comboBox1Change(JournalOrder::Nummern);
+  changeOrder(JournalOrder::Nummern);
   const bool empty = !view.last();
-  if (!empty) table1AfterScroll();
+  if (!empty) afterMove();
   if (empty) {
     values_.heute = today();
     c = std::string(data::kDefaultCashAccount);
@@ -225,7 +225,7 @@ bool EntryLogic::buttonHinClick(util::Prompter& prompter) {
   view.append();
   panelOpening_ = false;
   const char kind = data::kindLetter(c);
-  setKwnOpening(false);
+  setChoiceOpening(false);
   selectDirection(kind != data::kAssets && kind != data::kIncome ? jf::kExpense : jf::kIncome);
   save([&](dbase::Record& row) {
     setWholeNumber(row, jf::kNummer, n + 1);
@@ -248,7 +248,7 @@ bool EntryLogic::buttonHinClick(util::Prompter& prompter) {
 
 void EntryLogic::recount() { values_.eintraege = std::to_string(journal().table().liveCount()); }
 
-bool EntryLogic::buttonEntClick(util::Prompter& prompter) {
+bool EntryLogic::deleteEntry(util::Prompter& prompter) {
   bool deleted = false;
   if (prompter.question(QString::fromUtf8("Wollen Sie den Eintrag wirklich löschen? ")) &&
       prompter.question(QStringLiteral("Sind Sie sicher? ")) && hasRow()) {
@@ -263,10 +263,10 @@ void EntryLogic::deleteCurrent() {
   if (!hasRow()) return;
   journal().remove();
   recount();
-  table1AfterScroll();
+  afterMove();
 }
 
-void EntryLogic::comboBox1Change(JournalOrder order) {
+void EntryLogic::changeOrder(JournalOrder order) {
   order_ = order;
   applyOrder(journal(), order);
 }

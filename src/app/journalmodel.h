@@ -10,7 +10,7 @@
 
 namespace app {
 
-// The rows of the journal in the grid's order, for DBGrid1: Nr., DATUM, KONTO, KASSA, TEXT,
+// The rows of the journal in the grid's order, for the journal grid: Nr., DATUM, KONTO, KASSA, TEXT,
 // "Einnahme / Haben", "Ausgabe / Soll" and the hidden Betrag, EA and EROEFFNUNG.
 class JournalModel : public QAbstractTableModel {
   Q_OBJECT

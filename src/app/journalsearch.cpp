@@ -27,12 +27,12 @@ QString JournalSearch::badTermMessage(Kind kind) {
   return QString::fromUtf8("Bitte geben Sie ein gültiges Datum ein (TT.MM.JJJJ).");
 }
 
-void JournalSearch::radioGroup1Click(dbase::View& journal) {
+void JournalSearch::restart(dbase::View& journal) {
   found_ = false;
   journal.first();
 }
 
-JournalSearch::Result JournalSearch::weitersuchen(dbase::View& journal, Kind kind, const QString& term) {
+JournalSearch::Result JournalSearch::findNext(dbase::View& journal, Kind kind, const QString& term) {
   std::optional<int64_t> number;
   std::optional<dbase::Date> date;
   if (kind == Kind::Nummer && !(number = wholeNumber(term))) return Result::BadTerm;

@@ -18,9 +18,9 @@ class JournalSearch {
   };
 
   // Another kind of search chosen: restart at the first row.
-  void radioGroup1Click(dbase::View& journal);
+  void restart(dbase::View& journal);
   // One search step; the view stands on the row found.
-  Result weitersuchen(dbase::View& journal, Kind kind, const QString& term);
+  Result findNext(dbase::View& journal, Kind kind, const QString& term);
   bool found() const { return found_; }
 
   // The message for a term of the wrong form.

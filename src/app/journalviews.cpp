@@ -8,42 +8,42 @@ namespace app {
 void JournalViews::openJournal(const std::string& path, dbase::OpenMode mode) {
   closeJournal();
   journal_ = dbase::Table::open(path, mode);
-  table1_.emplace(journal_);
-  table1_->setOrder(std::string(data::journal::kNummer));
+  journalView_.emplace(journal_);
+  journalView_->setOrder(std::string(data::journal::kNummer));
   link();
 }
 
 void JournalViews::closeJournal() {
-  if (table2_) table2_->unlink();
-  if (table3_) table3_->unlink();
-  table1_.reset();
+  if (planByAccount_) planByAccount_->unlink();
+  if (planByCash_) planByCash_->unlink();
+  journalView_.reset();
   journal_.reset();
-  if (table2_) table2_->first();
-  if (table3_) table3_->first();
+  if (planByAccount_) planByAccount_->first();
+  if (planByCash_) planByCash_->first();
 }
 
 void JournalViews::openPlan(const std::string& path, dbase::OpenMode mode) {
   closePlan();
   plan_ = dbase::Table::open(path, mode);
-  table2_.emplace(plan_);
-  table2_->setOrder(std::string(data::plan::kCod));
-  table3_.emplace(plan_);
-  table3_->setOrder(std::string(data::plan::kCod));
+  planByAccount_.emplace(plan_);
+  planByAccount_->setOrder(std::string(data::plan::kCod));
+  planByCash_.emplace(plan_);
+  planByCash_->setOrder(std::string(data::plan::kCod));
   link();
-  table2_->first();
-  table3_->first();
+  planByAccount_->first();
+  planByCash_->first();
 }
 
 void JournalViews::closePlan() {
-  table2_.reset();
-  table3_.reset();
+  planByAccount_.reset();
+  planByCash_.reset();
   plan_.reset();
 }
 
 void JournalViews::link() {
-  if (!table1_ || !table2_) return;
-  table2_->linkTo(&*table1_, std::string(data::journal::kCod));
-  table3_->linkTo(&*table1_, std::string(data::journal::kCodd));
+  if (!journalView_ || !planByAccount_) return;
+  planByAccount_->linkTo(&*journalView_, std::string(data::journal::kCod));
+  planByCash_->linkTo(&*journalView_, std::string(data::journal::kCodd));
 }
 
 bool JournalViews::planHasCode(const std::string& code) const {

@@ -8,8 +8,8 @@
 
 namespace app {
 
-// The main window's three views of the open year: Table1 on the journal, Table2 on the plan
-// following the entry's COD, Table3 on the plan following its CODD. While the journal view is
+// The main window's three views of the open year: the journal view on the journal, planByAccount on the plan
+// following the entry's COD, planByCash on the plan following its CODD. While the journal view is
 // closed the two plan views show the whole plan in code order.
 class JournalViews {
  public:
@@ -26,12 +26,12 @@ class JournalViews {
     closePlan();
   }
 
-  bool journalOpen() const { return table1_.has_value(); }
-  bool planOpen() const { return table2_.has_value(); }
+  bool journalOpen() const { return journalView_.has_value(); }
+  bool planOpen() const { return planByAccount_.has_value(); }
 
-  dbase::View& table1() { return *table1_; }
-  dbase::View& table2() { return *table2_; }
-  dbase::View& table3() { return *table3_; }
+  dbase::View& journal() { return *journalView_; }
+  dbase::View& planByAccount() { return *planByAccount_; }
+  dbase::View& planByCash() { return *planByCash_; }
   std::shared_ptr<dbase::Table> journalTable() const { return journal_; }
   std::shared_ptr<dbase::Table> planTable() const { return plan_; }
 
@@ -43,9 +43,9 @@ class JournalViews {
 
   std::shared_ptr<dbase::Table> journal_;
   std::shared_ptr<dbase::Table> plan_;
-  std::optional<dbase::View> table1_;
-  std::optional<dbase::View> table2_;
-  std::optional<dbase::View> table3_;
+  std::optional<dbase::View> journalView_;
+  std::optional<dbase::View> planByAccount_;
+  std::optional<dbase::View> planByCash_;
 };
 
 }  // namespace app

@@ -3,24 +3,24 @@
 #include <QApplication>
 #include <QDir>
 
-#include "app/kwn.h"
-#include "app/mainform.h"
-#include "app/suchen.h"
+#include "app/accountchoicewindow.h"
+#include "app/mainwindow.h"
+#include "app/searchwindow.h"
 #include "util/programinfo.h"
 #include "util/prompter.h"
 #include "util/qtprompter.h"
-#include "years/oeffnen.h"
+#include "years/yearfileswindow.h"
 
 namespace app {
 
 Windows createWindows(const std::string& programFolder) {
   Windows windows;
-  windows.main = std::make_unique<TMainform>(programFolder);
-  TMainform& main = *windows.main;
-  windows.oeffnen = new years::TOeffnen(main.values(), &main);
+  windows.main = std::make_unique<MainWindow>(programFolder);
+  MainWindow& main = *windows.main;
+  windows.oeffnen = new years::YearFilesWindow(main.values(), &main);
   windows.oeffnen->setMainHooks([&main] { main.closeJournal(); }, [&main] { main.terminate(); });
-  windows.kwn = new TKWN(main);
-  windows.suchen = new TSuchen(main);
+  windows.kwn = new AccountChoiceWindow(main);
+  windows.suchen = new SearchWindow(main);
   main.setWindows(windows.oeffnen, windows.kwn, windows.suchen);
   return windows;
 }

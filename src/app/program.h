@@ -5,22 +5,22 @@
 #include <string>
 
 namespace years {
-class TOeffnen;
+class YearFilesWindow;
 }
 
 namespace app {
 
-class TMainform;
-class TKWN;
-class TSuchen;
+class MainWindow;
+class AccountChoiceWindow;
+class SearchWindow;
 
 // The windows of the program, each created once, the main window first (it reads the settings
 // file that the others scale themselves by).
 struct Windows {
-  std::unique_ptr<TMainform> main;
-  years::TOeffnen* oeffnen = nullptr;
-  TKWN* kwn = nullptr;
-  TSuchen* suchen = nullptr;
+  std::unique_ptr<MainWindow> main;
+  years::YearFilesWindow* oeffnen = nullptr;
+  AccountChoiceWindow* kwn = nullptr;
+  SearchWindow* suchen = nullptr;
 };
 Windows createWindows(const std::string& programFolder);
 

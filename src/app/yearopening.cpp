@@ -64,7 +64,7 @@ YearOpening openYear(util::ProgramValues& values, JournalViews& views) {
   data::kontrollekonto(planPath);
 
   views.openPlan(planPath);
-  dbase::View& plan = views.table2();
+  dbase::View& plan = views.planByAccount();
   std::string parish, place;
   if (plan.first()) {
     const data::PlanRecord header = data::readPlanRecord(plan.current());
@@ -74,7 +74,7 @@ YearOpening openYear(util::ProgramValues& values, JournalViews& views) {
   values.titelzeile = titelzeile(parish, place, values.kontodatei);
 
   views.openJournal(pathOf(values, values.hauptdatei));
-  views.table1().first();
+  views.journal().first();
   return {};
 }
 
@@ -88,7 +88,7 @@ YearOpening reorganise(util::ProgramValues& values, JournalViews& views) {
     return missing(values.kontodatei);
   views.openJournal(pathOf(values, values.hauptdatei));
   views.openPlan(pathOf(values, values.kontodatei));
-  views.table1().first();
+  views.journal().first();
   return {};
 }
 

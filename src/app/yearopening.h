@@ -22,7 +22,7 @@ struct YearOpening {
 void enterDataFolder(const util::ProgramValues& values);
 bool journalExists(const util::ProgramValues& values);
 
-// Steps 8 to 13: leaves Table1, Table2 and Table3 open (shared) with Table1 on its first entry.
+// Steps 8 to 13: leaves the journal view and both plan views open (shared), the journal on its first entry.
 // A table that another process holds throws the engine's Locked error.
 YearOpening openYear(util::ProgramValues& values, JournalViews& views);
 

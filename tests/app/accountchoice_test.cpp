@@ -19,7 +19,7 @@ class Choice : public ::testing::Test {
     folder.createYear("2024");
     ASSERT_EQ(app::openYear(folder.values, views).result, app::YearOpening::Result::Opened);
   }
-  data::JournalEntry row() { return data::readJournalEntry(views.table1().current()); }
+  data::JournalEntry row() { return data::readJournalEntry(views.journal().current()); }
   std::string currentCode(AccountChoice::List list) {
     for (const auto& r : choice.rows(list))
       if (r.recno == choice.current(list)) return r.code;
@@ -38,7 +38,7 @@ class Choice : public ::testing::Test {
 };
 
 TEST_F(Choice, EntryWithoutCodesShowsFirstExpenseAccountAndDefaultCash) {
-  choice.formActivate();
+  choice.start();
   EXPECT_EQ(choice.accountCode(), " A0101");
   EXPECT_EQ(choice.cashCode(), " C0201");
   EXPECT_EQ(currentCode(AccountChoice::Art), "KA0100");
@@ -51,47 +51,47 @@ TEST_F(Choice, EntryWithoutCodesShowsFirstExpenseAccountAndDefaultCash) {
   for (const auto& r : choice.rows(AccountChoice::KassaGruppe)) groups.push_back(r.code);
   EXPECT_EQ(groups, (std::vector<std::string>{"HC0100", "HC0200", "HC0300", "HC0400"}));
   EXPECT_EQ(choice.rows(AccountChoice::Art).front().text, "E-Einnahmen");
-  choice.formClose();
+  choice.finish();
   EXPECT_EQ(row().cod, " A0101");
   EXPECT_EQ(row().codd, " C0201");
 }
 
 TEST_F(Choice, CashAccountOfOtherAssetsIsShownOnTheDefault) {
-  logic.editkontoExit(QStringLiteral("A0201"));
-  logic.editkassaExit(QStringLiteral("C0501"));
-  choice.formActivate();
+  logic.commitAccount(QStringLiteral("A0201"));
+  logic.commitCash(QStringLiteral("C0501"));
+  choice.start();
   EXPECT_EQ(choice.cashCode(), " C0201");
   EXPECT_EQ(currentCode(AccountChoice::KassaUntergruppe), " C0201");
 }
 
 TEST_F(Choice, OpeningEntryOnALiabilityHidesCashAndStoresTheAccountTwice) {
-  logic.editkontoExit(QStringLiteral("P0101"));
-  choice.formActivate();
+  logic.commitAccount(QStringLiteral("P0101"));
+  choice.start();
   EXPECT_TRUE(choice.cashListsVisible());
-  logic.setKwnOpening(true);
+  logic.setChoiceOpening(true);
   EXPECT_FALSE(choice.cashListsVisible());
-  choice.formClose();
+  choice.finish();
   EXPECT_EQ(row().cod, " P0101");
   EXPECT_EQ(row().codd, " P0101");
   EXPECT_EQ(row().eroeffnung, 2);
 }
 
 TEST_F(Choice, UncheckingTheMarkRemovesTwoButKeepsOne) {
-  logic.setKwnOpening(true);
-  logic.setKwnOpening(false);
+  logic.setChoiceOpening(true);
+  logic.setChoiceOpening(false);
   EXPECT_EQ(row().eroeffnung, 0);
-  views.table1().edit();
-  views.table1().record().setNumber("EROEFFNUNG", 1);
-  views.table1().post();
+  views.journal().edit();
+  views.journal().record().setNumber("EROEFFNUNG", 1);
+  views.journal().post();
   logic.setPanelOpening(true);
-  logic.setKwnOpening(true);   // a change of the box: 1 becomes 2 ...
-  logic.setKwnOpening(false);  // ... and is removed again
+  logic.setChoiceOpening(true);   // a change of the box: 1 becomes 2 ...
+  logic.setChoiceOpening(false);  // ... and is removed again
   EXPECT_EQ(row().eroeffnung, 0);
 }
 
 TEST_F(Choice, AnotherKindJumpsToItsFirstAccount) {
-  logic.editkontoExit(QStringLiteral("A0302"));
-  choice.formActivate();
+  logic.commitAccount(QStringLiteral("A0302"));
+  choice.start();
   choose(AccountChoice::Art, "KE0100");
   EXPECT_EQ(choice.accountCode(), " E0101");
   EXPECT_EQ(currentCode(AccountChoice::Untergruppe), " E0101");
@@ -103,36 +103,36 @@ TEST_F(Choice, AnotherKindJumpsToItsFirstAccount) {
   EXPECT_EQ(choice.cashCode(), " C0101");
   choose(AccountChoice::KassaUntergruppe, " C0102");
   EXPECT_EQ(choice.cashCode(), " C0102");
-  choice.formClose();
+  choice.finish();
   EXPECT_EQ(row().cod, " E0302");
   EXPECT_EQ(row().codd, " C0102");
 }
 
 TEST_F(Choice, SearchFindsTheNextMatchThenRestarts) {
-  choice.formActivate();
-  choice.button5Click();
-  ASSERT_TRUE(choice.button3Click("kollekte"));
+  choice.start();
+  choice.startSearch();
+  ASSERT_TRUE(choice.findNext("kollekte"));
   const std::string first = choice.accountCode();
   bool more = true;
   std::vector<std::string> found{first};
-  while ((more = choice.button3Click("kollekte"))) found.push_back(choice.accountCode());
+  while ((more = choice.findNext("kollekte"))) found.push_back(choice.accountCode());
   EXPECT_GE(found.size(), 1u);
-  EXPECT_TRUE(choice.button3Click("kollekte"));  // from the top again
+  EXPECT_TRUE(choice.findNext("kollekte"));  // from the top again
   EXPECT_EQ(choice.accountCode(), first);
   for (const auto& code : found) EXPECT_NE(data::kindLetter(code), 'P');
-  choice.button4Click();  // "&Abbruch": back to the account before the search
+  choice.cancelSearch();  // "&Abbruch": back to the account before the search
   EXPECT_EQ(choice.accountCode(), " A0101");
   EXPECT_FALSE(choice.searching());
-  EXPECT_FALSE(choice.button3Click("kollekte"));
+  EXPECT_FALSE(choice.findNext("kollekte"));
 }
 
 TEST_F(Choice, CancelLeavesTheEntryAsItWas) {
-  logic.editkontoExit(QStringLiteral("A0201"));
-  logic.editbetragExit(QStringLiteral("30"));
+  logic.commitAccount(QStringLiteral("A0201"));
+  logic.commitAmount(QStringLiteral("30"));
   const data::JournalEntry before = row();
-  choice.formActivate();
-  logic.setKwnOpening(true);
-  logic.radioeinClick();
+  choice.start();
+  logic.setChoiceOpening(true);
+  logic.selectIncome();
   choose(AccountChoice::Art, "KE0100");
   choice.cancel();
   EXPECT_EQ(row().cod, before.cod);
@@ -147,14 +147,14 @@ TEST_F(Choice, CancelLeavesTheEntryAsItWas) {
 
 TEST_F(Choice, JournalSearchRefusesTermsOfTheWrongForm) {
   app::JournalSearch search;
-  dbase::View& journal = views.table1();
+  dbase::View& journal = views.journal();
   journal.first();
-  EXPECT_EQ(search.weitersuchen(journal, app::JournalSearch::Kind::Nummer, QStringLiteral("1a")),
+  EXPECT_EQ(search.findNext(journal, app::JournalSearch::Kind::Nummer, QStringLiteral("1a")),
             app::JournalSearch::Result::BadTerm);
-  EXPECT_EQ(search.weitersuchen(journal, app::JournalSearch::Kind::Datum, QStringLiteral("32.01.2024")),
+  EXPECT_EQ(search.findNext(journal, app::JournalSearch::Kind::Datum, QStringLiteral("32.01.2024")),
             app::JournalSearch::Result::BadTerm);
   EXPECT_FALSE(search.found());
-  EXPECT_EQ(search.weitersuchen(journal, app::JournalSearch::Kind::Nummer, QStringLiteral(" 1 ")),
+  EXPECT_EQ(search.findNext(journal, app::JournalSearch::Kind::Nummer, QStringLiteral(" 1 ")),
             app::JournalSearch::Result::Found);
 }
 

@@ -8,10 +8,10 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "app/mainform.h"
+#include "app/mainwindow.h"
 #include "util/modal.h"
 #include "util/prompter.h"
-#include "years/oeffnen.h"
+#include "years/yearfileswindow.h"
 
 namespace testsupport {
 
@@ -87,16 +87,16 @@ void Gui::enter(QWidget* widget) {
 
 void createFirstYearThroughWindow(Gui& gui) {
   gui.onModal([](QDialog& dialog) {
-    auto& w = static_cast<years::TOeffnen&>(dialog);
-    Gui::click(w.Neuesjahr);
-    Gui::click(w.njradio0);
-    Gui::type(w.MaskEdit1, QStringLiteral("2024"), false);
-    QTest::mouseClick(w.OKneu, Qt::LeftButton);
-    Gui::type(w.DBEdit1, QStringLiteral("St. Martin"));
-    Gui::type(w.DBEdit2, QStringLiteral("Brixen"));
-    Gui::type(w.DBEdit3, QStringLiteral("Eisacktal"));  // Enter in "Dekanat" saves
-    w.ListBox2->setCurrentRow(0);
-    QTest::mouseClick(w.Button1, Qt::LeftButton);
+    auto& w = static_cast<years::YearFilesWindow&>(dialog);
+    Gui::click(w.newYearButton);
+    Gui::click(w.firstOpeningRadio);
+    Gui::type(w.newYearInput, QStringLiteral("2024"), false);
+    QTest::mouseClick(w.newYearOkButton, Qt::LeftButton);
+    Gui::type(w.parishEdit, QStringLiteral("St. Martin"));
+    Gui::type(w.placeEdit, QStringLiteral("Brixen"));
+    Gui::type(w.deaneryEdit, QStringLiteral("Eisacktal"));  // Enter in "Dekanat" saves
+    w.yearList->setCurrentRow(0);
+    QTest::mouseClick(w.openYearButton, Qt::LeftButton);
   });
   gui.start();
 }

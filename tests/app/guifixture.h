@@ -31,7 +31,7 @@ class Gui {
   int unscriptedModals() const { return unscripted_; }
   size_t pendingScripts() const { return scripts_.size(); }
 
-  app::TMainform& main() { return *windows.main; }
+  app::MainWindow& main() { return *windows.main; }
   // Runs queued events (focus handling, activation).
   static void settle();
   // Types text into a line edit as the user does, from its start, then presses Enter.

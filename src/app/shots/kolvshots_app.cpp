@@ -11,10 +11,10 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "app/kwn.h"
-#include "app/mainform.h"
+#include "app/accountchoicewindow.h"
+#include "app/mainwindow.h"
 #include "app/program.h"
-#include "app/suchen.h"
+#include "app/searchwindow.h"
 #include "data/cp1252.h"
 #include "data/journaltable.h"
 #include "data/standardplan.h"
@@ -23,7 +23,7 @@
 #include "util/prompter.h"
 #include "util/scriptedprompter.h"
 #include "years/newyear.h"
-#include "years/oeffnen.h"
+#include "years/yearfileswindow.h"
 
 namespace {
 
@@ -126,43 +126,43 @@ int main(int argc, char** argv) {
 
   // First start: the file-operations window in its states, then a new year 2024.
   util::setModalDriver([&](QDialog& dialog) {
-    auto& w = static_cast<years::TOeffnen&>(dialog);
+    auto& w = static_cast<years::YearFilesWindow&>(dialog);
     w.resize(1000, 560);
     settle();
     save(w, out, "oeffnen_empty");
-    w.NeuesjahrClick();
+    w.startNewYear();
     settle();
     save(w, out, "oeffnen_neues_jahr");
-    w.njradio0->setChecked(true);
-    w.MaskEdit1->setText(QStringLiteral("2024"));
+    w.firstOpeningRadio->setChecked(true);
+    w.newYearInput->setText(QStringLiteral("2024"));
     settle();
     save(w, out, "oeffnen_jahr_eingeben");
-    w.MaskEdit1Exit();
-    w.DBEdit1->setText(QStringLiteral("St. Martin in Thurn"));
-    w.DBEdit2->setText(QStringLiteral("St. Martin"));
-    w.DBEdit3->setText(QStringLiteral("Enneberg"));
+    w.confirmNewYear();
+    w.parishEdit->setText(QStringLiteral("St. Martin in Thurn"));
+    w.placeEdit->setText(QStringLiteral("St. Martin"));
+    w.deaneryEdit->setText(QStringLiteral("Enneberg"));
     settle();
     save(w, out, "oeffnen_kopf");
-    w.Button3Click();
+    w.saveHeader();
     fillYear(datenpfad + "kr202401.dbf");
-    w.EinlesenClick();
-    w.ListBox2->setCurrentRow(0);
+    w.readYearList();
+    w.yearList->setCurrentRow(0);
     settle();
     save(w, out, "oeffnen_liste");
-    w.Button2Click();
+    w.editHeader();
     settle();
     save(w, out, "oeffnen_name_aendern");
-    w.Button3Click();
-    w.ListBox2->setCurrentRow(0);
-    w.Button1Click();
+    w.saveHeader();
+    w.yearList->setCurrentRow(0);
+    w.openSelectedYear();
   });
   app::Windows windows = app::createWindows(programFolder);
-  app::TMainform& main = *windows.main;
+  app::MainWindow& main = *windows.main;
   main.resize(1280, 800);
   main.show();
   settle();
-  main.views().table1().last();
-  main.logic().table1AfterScroll();
+  main.views().journal().last();
+  main.logic().afterMove();
   main.refresh();
   settle();
   save(main, out, "main");
@@ -171,26 +171,26 @@ int main(int argc, char** argv) {
     dialog.resize(1200, 700);
     settle();
     save(dialog, out, "kwn");
-    auto& kwn = static_cast<app::TKWN&>(dialog);
-    kwn.Button5Click();
-    kwn.Edit1->setText(QStringLiteral("kerzen"));
-    kwn.Button3Click();
+    auto& kwn = static_cast<app::AccountChoiceWindow&>(dialog);
+    kwn.startSearch();
+    kwn.searchTextEdit->setText(QStringLiteral("kerzen"));
+    kwn.findNext();
     settle();
     save(dialog, out, "kwn_suchen");
-    kwn.Button6Click();
+    kwn.cancelChoice();
   });
-  main.button3Click();
+  main.chooseAccount();
 
   util::setModalDriver([&](QDialog& dialog) {
-    auto& s = static_cast<app::TSuchen&>(dialog);
-    s.RadioGroup1Click();
-    s.suchenedit->setText(QStringLiteral("Mesner"));
-    s.weitersuchenClick();
+    auto& s = static_cast<app::SearchWindow&>(dialog);
+    s.changeKind();
+    s.searchTermEdit->setText(QStringLiteral("Mesner"));
+    s.findNext();
     settle();
     save(dialog, out, "suchen");
     dialog.accept();
   });
-  main.suchentextClick();
+  main.search();
   settle();
   save(main, out, "main_gefunden");
 

@@ -1,4 +1,4 @@
-#include "app/kwn.h"
+#include "app/accountchoicewindow.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -11,7 +11,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/mainform.h"
+#include "app/mainwindow.h"
 #include "data/cp1252.h"
 #include "util/accessible.h"
 #include "util/modal.h"
@@ -29,17 +29,18 @@ QPushButton* button(const char* name, const char* caption) {
 
 }  // namespace
 
-TKWN::TKWN(TMainform& main) : QDialog(&main), main_(main), choice_(main.logic(), main.views()) {
-  setObjectName(QStringLiteral("TKWN"));
+AccountChoiceWindow::AccountChoiceWindow(MainWindow& main)
+    : QDialog(&main), main_(main), choice_(main.logic(), main.views()) {
+  setObjectName(QStringLiteral("AccountChoiceWindow"));
   setWindowTitle(QStringLiteral("Kontenwahlfenster"));
   auto* outer = new QVBoxLayout(this);
   auto* listsRow = new QHBoxLayout;
   const std::array<std::pair<const char*, const char*>, AccountChoice::kLists> titles = {
-      std::pair{"DBGride1", "Art"},
-      {"DBgride2", "Hauptgruppe"},
-      {"DBgride3", "Untergruppe"},
-      {"DBgride4", "Kassa-Gruppe"},
-      {"DBGrid1", "Kassa-Untergruppe"}};
+      std::pair{"kindList", "Art"},
+      {"mainGroupList", "Hauptgruppe"},
+      {"subGroupList", "Untergruppe"},
+      {"cashGroupList", "Kassa-Gruppe"},
+      {"cashSubGroupList", "Kassa-Untergruppe"}};
   cashLists = new QWidget;
   auto* cashRow = new QHBoxLayout(cashLists);
   cashRow->setContentsMargins(0, 0, 0, 0);
@@ -62,100 +63,100 @@ TKWN::TKWN(TMainform& main) : QDialog(&main), main_(main), choice_(main.logic(),
     });
     connect(list, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
   }
-  DBGride1 = lists_[0];
-  DBgride2 = lists_[1];
-  DBgride3 = lists_[2];
-  DBgride4 = lists_[3];
-  DBGrid1 = lists_[4];
+  kindList = lists_[0];
+  mainGroupList = lists_[1];
+  subGroupList = lists_[2];
+  cashGroupList = lists_[3];
+  cashSubGroupList = lists_[4];
   listsRow->addWidget(cashLists, 4);
   outer->addLayout(listsRow, 1);
 
-  Panel1 = new QGroupBox(QStringLiteral("Suchen nach einem Begriff im Kontenplan"));
-  Panel1->setObjectName(QStringLiteral("Panel1"));
-  auto* search = new QHBoxLayout(Panel1);
-  Edit1 = util::named(new QLineEdit, "Edit1", QStringLiteral("Text"));
-  Edit1->installEventFilter(this);
+  searchPanel = new QGroupBox(QStringLiteral("Suchen nach einem Begriff im Kontenplan"));
+  searchPanel->setObjectName(QStringLiteral("searchPanel"));
+  auto* search = new QHBoxLayout(searchPanel);
+  searchTextEdit = util::named(new QLineEdit, "searchTextEdit", QStringLiteral("Text"));
+  searchTextEdit->installEventFilter(this);
   auto* textLabel = new QLabel(QStringLiteral("Text"));
-  textLabel->setBuddy(Edit1);
-  Button3 = button("Button3", "&Weitersuchen");
-  Button4 = button("Button4", "&Abbruch");
-  Button2 = button("Button2", "&Ende");
+  textLabel->setBuddy(searchTextEdit);
+  findNextButton = button("findNextButton", "&Weitersuchen");
+  cancelSearchButton = button("cancelSearchButton", "&Abbruch");
+  endSearchButton = button("endSearchButton", "&Ende");
   search->addWidget(textLabel);
-  search->addWidget(Edit1, 1);
-  search->addWidget(Button3);
-  search->addWidget(Button4);
-  search->addWidget(Button2);
-  outer->addWidget(Panel1);
-  Panel1->hide();
+  search->addWidget(searchTextEdit, 1);
+  search->addWidget(findNextButton);
+  search->addWidget(cancelSearchButton);
+  search->addWidget(endSearchButton);
+  outer->addWidget(searchPanel);
+  searchPanel->hide();
 
   auto* bottom = new QHBoxLayout;
-  auto* sollHaben = new QGroupBox;
-  sollHaben->setObjectName(QStringLiteral("SollHaben"));
-  auto* sh = new QHBoxLayout(sollHaben);
-  radiowein =
-      util::named(new QRadioButton(QStringLiteral("Einnahmen")), "radiowein", QStringLiteral("Einnahmen"));
-  radiowaus =
-      util::named(new QRadioButton(QStringLiteral("Ausgaben")), "radiowaus", QStringLiteral("Ausgaben"));
-  radiowein->setAutoExclusive(false);
-  radiowaus->setAutoExclusive(false);
-  Eroeffnung = util::named(new QCheckBox(QString::fromUtf8("Eröffnung")), "Eroeffnung",
+  auto* directionBox = new QGroupBox;
+  directionBox->setObjectName(QStringLiteral("directionBox"));
+  auto* sh = new QHBoxLayout(directionBox);
+  incomeRadio =
+      util::named(new QRadioButton(QStringLiteral("Einnahmen")), "incomeRadio", QStringLiteral("Einnahmen"));
+  expenseRadio =
+      util::named(new QRadioButton(QStringLiteral("Ausgaben")), "expenseRadio", QStringLiteral("Ausgaben"));
+  incomeRadio->setAutoExclusive(false);
+  expenseRadio->setAutoExclusive(false);
+  openingBox = util::named(new QCheckBox(QString::fromUtf8("Eröffnung")), "openingBox",
                            QString::fromUtf8("Eröffnung"));
-  sh->addWidget(radiowein);
-  sh->addWidget(radiowaus);
-  sh->addWidget(Eroeffnung);
-  bottom->addWidget(sollHaben);
-  Button1 = button("Button1", "&OK");
-  Button5 = button("Button5", "&Suchen");
-  Button6 = button("Button6", "Abb&rechen");
-  Button7 = button("Button7", "Ändern des Kontenplanes");
-  Button7->setEnabled(false);  // the plan editor comes with its own window
+  sh->addWidget(incomeRadio);
+  sh->addWidget(expenseRadio);
+  sh->addWidget(openingBox);
+  bottom->addWidget(directionBox);
+  okButton = button("okButton", "&OK");
+  searchButton = button("searchButton", "&Suchen");
+  cancelButton = button("cancelButton", "Abb&rechen");
+  editPlanButton = button("editPlanButton", "Ändern des Kontenplanes");
+  editPlanButton->setEnabled(false);  // the plan editor comes with its own window
   bottom->addStretch(1);
-  for (QPushButton* b : {Button1, Button5, Button6, Button7}) bottom->addWidget(b);
+  for (QPushButton* b : {okButton, searchButton, cancelButton, editPlanButton}) bottom->addWidget(b);
   outer->addLayout(bottom);
-  Button1->setAutoDefault(false);
+  okButton->setAutoDefault(false);
 
-  connect(radiowein, &QRadioButton::clicked, this, [this] {
-    if (main_.logic().direction() != 2) main_.logic().radioeinClick();
+  connect(incomeRadio, &QRadioButton::clicked, this, [this] {
+    if (main_.logic().direction() != 2) main_.logic().selectIncome();
     showState();
   });
-  connect(radiowaus, &QRadioButton::clicked, this, [this] {
-    if (main_.logic().direction() != 1) main_.logic().radioausClick();
+  connect(expenseRadio, &QRadioButton::clicked, this, [this] {
+    if (main_.logic().direction() != 1) main_.logic().selectExpense();
     showState();
   });
-  connect(Eroeffnung, &QCheckBox::clicked, this, [this](bool checked) {
-    main_.logic().setKwnOpening(checked);
+  connect(openingBox, &QCheckBox::clicked, this, [this](bool checked) {
+    main_.logic().setChoiceOpening(checked);
     showState();
   });
-  connect(Button1, &QPushButton::clicked, this, [this] { accept(); });
-  connect(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
-  connect(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
-  connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
-  connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
-  connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+  connect(okButton, &QPushButton::clicked, this, [this] { accept(); });
+  connect(searchButton, &QPushButton::clicked, this, [this] { startSearch(); });
+  connect(cancelButton, &QPushButton::clicked, this, [this] { cancelChoice(); });
+  connect(findNextButton, &QPushButton::clicked, this, [this] { findNext(); });
+  connect(cancelSearchButton, &QPushButton::clicked, this, [this] { cancelSearch(); });
+  connect(endSearchButton, &QPushButton::clicked, this, [this] { endSearch(); });
 
   resize(1000, 650);
   util::scaleWindow(*this, main.values().skala);
   setWindowState(windowState() | Qt::WindowMaximized);
 }
 
-TKWN::Outcome TKWN::showFor() {
+AccountChoiceWindow::Outcome AccountChoiceWindow::showFor() {
   cancelled_ = false;
-  choice_.formActivate();
+  choice_.start();
   fill();
   const int result = util::execModal(*this);
   if (cancelled_ || result != QDialog::Accepted) {
-    if (choice_.searching()) Button2Click();
+    if (choice_.searching()) endSearch();
     choice_.cancel();
     cancelled_ = true;
   } else {
-    choice_.formClose();
+    choice_.finish();
   }
-  Panel1->hide();
-  Button5->show();
+  searchPanel->hide();
+  searchButton->show();
   return cancelled_ ? Cancelled : Closed;
 }
 
-void TKWN::fill() {
+void AccountChoiceWindow::fill() {
   filling_ = true;
   for (int i = 0; i < AccountChoice::kLists; ++i) {
     const auto which = static_cast<AccountChoice::List>(i);
@@ -172,14 +173,14 @@ void TKWN::fill() {
   showState();
 }
 
-void TKWN::showState() {
+void AccountChoiceWindow::showState() {
   cashLists->setVisible(choice_.cashListsVisible());
-  radiowein->setChecked(main_.logic().direction() == 2);
-  radiowaus->setChecked(main_.logic().direction() == 1);
-  Eroeffnung->setChecked(main_.logic().kwnOpening());
+  incomeRadio->setChecked(main_.logic().direction() == 2);
+  expenseRadio->setChecked(main_.logic().direction() == 1);
+  openingBox->setChecked(main_.logic().choiceOpening());
 }
 
-AccountChoice::List TKWN::listOf(QObject* object) const {
+AccountChoice::List AccountChoiceWindow::listOf(QObject* object) const {
   for (int i = 0; i < AccountChoice::kLists; ++i) {
     QListWidget* list = lists_[static_cast<size_t>(i)];
     if (object == list || object == list->viewport()) return static_cast<AccountChoice::List>(i);
@@ -187,11 +188,11 @@ AccountChoice::List TKWN::listOf(QObject* object) const {
   return static_cast<AccountChoice::List>(-1);
 }
 
-bool TKWN::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == Edit1 && event->type() == QEvent::KeyPress) {
+bool AccountChoiceWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == searchTextEdit && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      Button3Click();
+      findNext();
       return true;
     }
     return false;
@@ -218,38 +219,38 @@ bool TKWN::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void TKWN::reject() {
+void AccountChoiceWindow::reject() {
   cancelled_ = true;
   QDialog::reject();
 }
 
-void TKWN::Button6Click() { reject(); }
+void AccountChoiceWindow::cancelChoice() { reject(); }
 
-void TKWN::Button5Click() {
-  choice_.button5Click();
-  Panel1->show();
-  Edit1->setFocus();
-  Button5->hide();
+void AccountChoiceWindow::startSearch() {
+  choice_.startSearch();
+  searchPanel->show();
+  searchTextEdit->setFocus();
+  searchButton->hide();
 }
 
-void TKWN::Button3Click() {
-  const bool found = choice_.button3Click(data::toCp1252(Edit1->text()));
+void AccountChoiceWindow::findNext() {
+  const bool found = choice_.findNext(data::toCp1252(searchTextEdit->text()));
   if (!found) util::prompter().showMessage(QStringLiteral("Begriff nicht gefunden"));
   fill();
-  Edit1->setFocus();
+  searchTextEdit->setFocus();
 }
 
-void TKWN::Button4Click() {
-  choice_.button4Click();
+void AccountChoiceWindow::cancelSearch() {
+  choice_.cancelSearch();
   fill();
-  Panel1->hide();
-  Button5->show();
+  searchPanel->hide();
+  searchButton->show();
 }
 
-void TKWN::Button2Click() {
-  choice_.button2Click();
-  Panel1->hide();
-  Button5->show();
+void AccountChoiceWindow::endSearch() {
+  choice_.endSearch();
+  searchPanel->hide();
+  searchButton->show();
 }
 
 }  // namespace app

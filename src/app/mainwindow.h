@@ -1,0 +1,177 @@
+#pragma once
+
+#include <QMainWindow>
+#include <memory>
+#include <string>
+
+#include "app/entrylogic.h"
+#include "app/journalmodel.h"
+#include "app/journalviews.h"
+#include "util/programvalues.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class QTableView;
+class QToolButton;
+
+namespace years {
+class YearFilesWindow;
+}
+
+namespace app {
+
+class AccountChoiceWindow;
+class SearchWindow;
+
+// "Vizavodorodiriv - Bischöfliche Sorvat Vers. …": the main window with the journal entry panel,
+// the journal grid, the button column and the menu.
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // programFolder: folder of the program file with trailing '/'; the data folder is its "krw/".
+  explicit MainWindow(const std::string& programFolder, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  // The windows shown from here, created after the main window.
+  void setWindows(years::YearFilesWindow* oeffnen, AccountChoiceWindow* kwn, SearchWindow* suchen);
+
+  util::ProgramValues& values() { return values_; }
+  JournalViews& views() { return views_; }
+  EntryLogic& logic() { return logic_; }
+  bool terminated() const { return terminated_; }
+
+  // The activation sequence; runs at the first show and after a year was opened or switched.
+  void activate();
+  void newEntry();
+  void deleteEntry();
+  void chooseAccount();
+  void changeOrder();
+  void search();
+  // "Dru&ckmenü" and "&Anzeige-Druck": the print window for the open year.
+  void showPrintMenu();
+  void reorganiseJournal();
+  void openYearFiles();
+
+  // Entry panel handlers.
+  void openDateInput();
+  void leaveDateInput();
+  void openAccountInput();
+  void leaveAccountInput();
+  void openCashInput();
+  void leaveCashInput();
+  void openAmountInput();
+  void leaveAmountInput();
+  void leaveTextEdit();
+  void toggleOpening();
+
+  // Moves the focus as the handlers do: the exit handler of an open overlay runs first, then
+  // the enter handler of the control that receives the focus.
+  void focusControl(QWidget* widget);
+  // The panel and the grid show the journal view's current row again.
+  void refresh();
+  // After the grid moved the journal view (Table1AfterScroll).
+  void gridMoved(uint32_t recno);
+  // Closes the journal view and lets the grid go of the table.
+  void closeJournal();
+  // Ends the program after the current handler without writing the settings file.
+  void terminate();
+
+  QTableView* grid() const { return journalGrid; }
+  JournalModel& model() { return model_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void buildMenu();
+  QWidget* buildEntryPanel();
+  QWidget* buildButtonColumn();
+  void applyColumnWidths();
+  void scheduleFocus();
+  void processFocus();
+  bool overlayOpen(QWidget* overlay) const;
+  void showOverlay(QWidget* overlay, bool open);
+  void runExit(QWidget* overlay);
+  void runEnter(QWidget* bound);
+  void showCaption();
+  void showError(const QString& text);
+  void deleteThroughGrid();
+
+  util::ProgramValues values_;
+  JournalViews views_;
+  EntryLogic logic_;
+  JournalModel model_;
+  years::YearFilesWindow* yearFiles_ = nullptr;
+  AccountChoiceWindow* accountChoice_ = nullptr;
+  SearchWindow* searchWindow_ = nullptr;
+  bool terminated_ = false;
+  bool activated_ = false;
+  bool widthsSet_ = false;
+  bool focusScheduled_ = false;
+  bool inFocusWork_ = false;
+  bool focusAgain_ = false;
+  int focusMoves_ = 0;
+  bool refreshing_ = false;
+
+ public:
+  // Controls, named as the handlers know them.
+  QLabel* titleLabel = nullptr;
+  QWidget* bodyPanel = nullptr;
+  QWidget* entryPanel = nullptr;
+  QWidget* buttonColumn = nullptr;
+  QTableView* journalGrid = nullptr;
+  QComboBox* orderBox = nullptr;
+  QPushButton* searchButton = nullptr;
+  QPushButton* balanceButton = nullptr;
+  QLabel* numberLabel = nullptr;
+  QStackedWidget* dateStack = nullptr;
+  QLineEdit* dateField = nullptr;
+  QLineEdit* dateInput = nullptr;
+  QToolButton* datePickerButton = nullptr;
+  QLineEdit* textEdit = nullptr;
+  QStackedWidget* accountStack = nullptr;
+  QLineEdit* accountField = nullptr;
+  QLineEdit* accountInput = nullptr;
+  QLabel* accountKindLabel = nullptr;
+  QLabel* mainGroupLabel = nullptr;
+  QLabel* subGroupLabel = nullptr;
+  QStackedWidget* cashStack = nullptr;
+  QLineEdit* cashField = nullptr;
+  QLineEdit* cashInput = nullptr;
+  QLabel* cashAccountLabel = nullptr;
+  QStackedWidget* amountStack = nullptr;
+  QLineEdit* amountField = nullptr;
+  QLineEdit* amountInput = nullptr;
+  QLabel* amountKindLabel = nullptr;
+  QRadioButton* incomeRadio = nullptr;
+  QRadioButton* expenseRadio = nullptr;
+  QCheckBox* openingBox = nullptr;
+  QPushButton* chooseKindButton = nullptr;
+  QPushButton* chooseMainGroupButton = nullptr;
+  QPushButton* chooseSubGroupButton = nullptr;
+  QPushButton* chooseCashButton = nullptr;
+  QPushButton* newEntryButton = nullptr;
+  QPushButton* deleteEntryButton = nullptr;
+  QPushButton* printButton = nullptr;
+  QPushButton* switchYearButton = nullptr;
+  QPushButton* manualButton = nullptr;
+  QPushButton* guidelinesButton = nullptr;
+  QPushButton* backupButton = nullptr;
+  QPushButton* quitButton = nullptr;
+  QAction* openYearAction = nullptr;
+  QAction* saveYearAction = nullptr;
+  QAction* reorganiseAction = nullptr;
+  QAction* printAction = nullptr;
+  QAction* quitAction = nullptr;
+};
+
+}  // namespace app

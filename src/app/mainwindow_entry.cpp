@@ -1,0 +1,341 @@
+// The entry panel of the main window: overlays, keyboard path, new entry, delete, direction.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTimer>
+
+#include "app/accountchoicewindow.h"
+#include "app/mainwindow.h"
+#include "data/accountcode.h"
+#include "data/amount.h"
+#include "data/cp1252.h"
+#include "data/datetext.h"
+#include "data/error.h"
+#include "data/journaltable.h"
+#include "data/plantable.h"
+#include "data/tablefields.h"
+#include "util/modal.h"
+#include "util/prompter.h"
+
+namespace app {
+
+namespace {
+
+bool isEnter(QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return false;
+  const int key = static_cast<QKeyEvent*>(event)->key();
+  return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// The five typed characters of a code overlay ("A0101" from "A-01-01").
+QString typedCode(const QLineEdit* edit) {
+  QString text = edit->text();
+  text.remove(QLatin1Char('-'));
+  return text.trimmed().remove(QLatin1Char(' '));
+}
+
+// The plan record a linked view stands on; none when the entry's code names no record.
+const dbase::Record* linkedRecord(dbase::View& view) {
+  try {
+    return &view.current();
+  } catch (const dbase::Error&) {
+    return nullptr;
+  }
+}
+
+QString planText(dbase::View& view, std::string_view field) {
+  const dbase::Record* record = linkedRecord(view);
+  return record ? data::fromCp1252(data::readText(*record, field)) : QString();
+}
+
+}  // namespace
+
+bool MainWindow::overlayOpen(QWidget* overlay) const {
+  const auto* stack = qobject_cast<QStackedWidget*>(overlay->parentWidget());
+  return stack && stack->currentWidget() == overlay;
+}
+
+void MainWindow::showOverlay(QWidget* overlay, bool open) {
+  auto* stack = qobject_cast<QStackedWidget*>(overlay->parentWidget());
+  if (stack) stack->setCurrentIndex(open ? 1 : 0);
+}
+
+void MainWindow::refresh() {
+  refreshing_ = true;
+  model_.reload();
+  const bool row = views_.journalOpen() && logic_.hasRow();
+  if (row) {
+    const int gridRow = model_.rowOf(views_.journal().recno());
+    if (gridRow >= 0) journalGrid->setCurrentIndex(model_.index(gridRow, JournalModel::Nummer));
+  }
+  const data::JournalEntry entry =
+      row ? data::readJournalEntry(views_.journal().current()) : data::JournalEntry{};
+  numberLabel->setText(row ? QString::number(entry.nummer) : QString());
+  dateField->setText(row ? data::formatDate(entry.datum) : QString());
+  if (!textEdit->hasFocus()) textEdit->setText(data::fromCp1252(entry.text));
+  accountField->setText(entry.cod.empty() ? QString() : data::fromCp1252(data::displayCode(entry.cod)));
+  cashField->setText(entry.codd.empty() ? QString() : data::fromCp1252(data::displayCode(entry.codd)));
+  amountField->setText(entry.betrag() ? data::formatGridAmount(*entry.betrag()) : QString());
+  if (views_.planOpen()) {
+    accountKindLabel->setText(planText(views_.planByAccount(), data::plan::kTextA));
+    mainGroupLabel->setText(planText(views_.planByAccount(), data::plan::kTextH));
+    subGroupLabel->setText(planText(views_.planByAccount(), data::plan::kText));
+    amountKindLabel->setText(planText(views_.planByAccount(), data::plan::kTextA));
+    dbase::View& cash = views_.planByCash();
+    cashAccountLabel->setText(linkedRecord(cash)
+                                  ? planText(cash, data::plan::kTextH).toUpper() + QStringLiteral(" -> ") +
+                                        planText(cash, data::plan::kText)
+                                  : QString());
+  }
+  expenseRadio->setChecked(logic_.direction() == 1);
+  incomeRadio->setChecked(logic_.direction() == 2);
+  openingBox->setChecked(logic_.panelOpening());
+  refreshing_ = false;
+}
+
+void MainWindow::gridMoved(uint32_t recno) {
+  if (!views_.journalOpen() || views_.journal().recno() == recno) return;
+  views_.journal().gotoRecord(recno);
+  logic_.afterMove();
+  refresh();
+}
+
+// --- focus path -------------------------------------------------------------------------
+
+void MainWindow::focusControl(QWidget* widget) {
+  const int mine = ++focusMoves_;
+  if (widget != textEdit && textEdit->isModified()) leaveTextEdit();
+  for (QWidget* overlay : {static_cast<QWidget*>(dateInput), static_cast<QWidget*>(accountInput),
+                           static_cast<QWidget*>(cashInput), static_cast<QWidget*>(amountInput)}) {
+    if (overlay != widget && overlayOpen(overlay)) {
+      runExit(overlay);
+      if (focusMoves_ != mine || terminated_) return;  // the exit handler moved the focus itself
+    }
+  }
+  widget->setFocus();
+  runEnter(widget);
+}
+
+void MainWindow::runExit(QWidget* overlay) {
+  if (overlay == dateInput) leaveDateInput();
+  if (overlay == accountInput) leaveAccountInput();
+  if (overlay == cashInput) leaveCashInput();
+  if (overlay == amountInput) leaveAmountInput();
+}
+
+void MainWindow::runEnter(QWidget* bound) {
+  if (bound == dateField && !overlayOpen(dateInput)) openDateInput();
+  if (bound == accountField && !overlayOpen(accountInput)) openAccountInput();
+  if (bound == cashField && !overlayOpen(cashInput)) openCashInput();
+  if (bound == amountField && !overlayOpen(amountInput)) openAmountInput();
+}
+
+void MainWindow::scheduleFocus() {
+  if (focusScheduled_) return;
+  focusScheduled_ = true;
+  QTimer::singleShot(0, this, [this] {
+    focusScheduled_ = false;
+    processFocus();
+  });
+}
+
+// A focus change by mouse or tab: overlays left behind run their exit handler, a bound edit
+// that received the focus opens its overlay.
+void MainWindow::processFocus() {
+  if (inFocusWork_ || terminated_ || QApplication::activeModalWidget()) return;
+  QWidget* focus = QApplication::focusWidget();
+  if (!focus || focus->window() != this) return;
+  inFocusWork_ = true;
+  const int mine = focusMoves_;
+  for (QWidget* overlay : {static_cast<QWidget*>(dateInput), static_cast<QWidget*>(accountInput),
+                           static_cast<QWidget*>(cashInput), static_cast<QWidget*>(amountInput)}) {
+    if (overlay != focus && overlayOpen(overlay)) runExit(overlay);
+  }
+  if (focusMoves_ == mine && !terminated_ && QApplication::focusWidget() == focus) runEnter(focus);
+  inFocusWork_ = false;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (watched == openingBox) {
+    if (type == QEvent::MouseButtonPress ||
+        (type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space)) {
+      toggleOpening();
+      return true;
+    }
+    if (type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick ||
+        (type == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space))
+      return true;
+    return false;
+  }
+  if (watched == journalGrid && type == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Delete && key->modifiers() & Qt::ControlModifier) {
+      deleteThroughGrid();
+      return true;
+    }
+    return false;
+  }
+  if (type == QEvent::FocusIn || type == QEvent::FocusOut) {
+    if (type == QEvent::FocusOut && watched == textEdit) leaveTextEdit();
+    scheduleFocus();
+    return false;
+  }
+  if (watched == amountInput && type == QEvent::KeyPress) dateStack->setVisible(true);
+  if (isEnter(event)) {
+    if (watched == dateInput)
+      focusControl(textEdit);
+    else if (watched == textEdit)
+      focusControl(accountField);
+    else if (watched == accountInput)
+      focusControl(cashField);
+    else if (watched == cashInput)
+      focusControl(amountField);
+    else if (watched == amountInput)
+      focusControl(dateField);
+    else
+      return false;
+    return true;
+  }
+  return false;
+}
+
+// --- handlers ---------------------------------------------------------------------------
+
+void MainWindow::openDateInput() {
+  if (!logic_.hasRow()) return;
+  dateInput->setText(data::formatDate(views_.journal().current().date(data::journal::kDatum)));
+  showOverlay(dateInput, true);
+  dateInput->setFocus();
+}
+
+void MainWindow::leaveDateInput() {
+  if (logic_.commitDate(dateInput->text())) {
+    showOverlay(dateInput, false);
+    refresh();
+    return;
+  }
+  ++focusMoves_;
+  openDateInput();
+}
+
+void MainWindow::leaveTextEdit() {
+  textEdit->setModified(false);
+  logic_.setText(textEdit->text());
+  refresh();
+}
+
+void MainWindow::openAccountInput() {
+  if (!logic_.hasRow()) return;
+  const std::string cod = logic_.cod();
+  accountInput->setText(cod.empty() ? QStringLiteral("A0101") : data::fromCp1252(data::editText(cod)));
+  showOverlay(accountInput, true);
+  accountInput->setFocus();
+}
+
+void MainWindow::leaveAccountInput() {
+  const bool found = logic_.commitAccount(typedCode(accountInput));
+  showOverlay(accountInput, false);
+  refresh();
+  if (!found) {
+    ++focusMoves_;
+    chooseAccount();
+  }
+}
+
+void MainWindow::openCashInput() {
+  if (!logic_.hasRow()) return;
+  cashInput->setText(data::fromCp1252(data::editText(logic_.codd())));
+  showOverlay(cashInput, true);
+  cashInput->setFocus();
+}
+
+void MainWindow::leaveCashInput() {
+  const bool found = logic_.commitCash(typedCode(cashInput));
+  showOverlay(cashInput, false);
+  refresh();
+  if (!found) {
+    ++focusMoves_;
+    chooseAccount();
+  }
+}
+
+void MainWindow::openAmountInput() {
+  if (!logic_.hasRow()) return;
+  amountInput->setText(data::formatAmount(logic_.betrag().value_or(0)));
+  showOverlay(amountInput, true);
+  amountInput->setFocus();
+  amountInput->selectAll();
+}
+
+void MainWindow::leaveAmountInput() {
+  try {
+    logic_.commitAmount(amountInput->text());
+  } catch (const data::Error& e) {
+    ++focusMoves_;
+    showError(QString::fromUtf8(e.what()));
+    amountInput->setFocus();
+    return;
+  }
+  showOverlay(amountInput, false);
+  refresh();
+  ++focusMoves_;
+  if (values_.neueingabe)
+    newEntry();
+  else
+    focusControl(dateField);
+}
+
+void MainWindow::newEntry() {
+  const bool added = logic_.newEntry(util::prompter());
+  if (!added) {
+    refresh();
+    focusControl(dateField);
+    return;
+  }
+  orderBox->setCurrentIndex(static_cast<int>(logic_.order()));
+  model_.setTable(views_.journalTable(), logic_.order());
+  showCaption();
+  refresh();
+  focusControl(dateField);
+}
+
+void MainWindow::deleteEntry() {
+  if (!views_.journalOpen()) return;
+  logic_.deleteEntry(util::prompter());
+  showCaption();
+  refresh();
+}
+
+void MainWindow::deleteThroughGrid() {
+  if (!logic_.hasRow()) return;
+  if (util::prompter().messageDialog(util::DialogType::Confirmation, QString::fromUtf8("Datensatz löschen?"),
+                                     {util::DialogButton::Ok, util::DialogButton::Cancel}) !=
+      util::DialogButton::Ok)
+    return;
+  logic_.deleteCurrent();
+  showCaption();
+  refresh();
+}
+
+void MainWindow::chooseAccount() {
+  if (!views_.journalOpen() || !accountChoice_) return;
+  const bool cancelled = accountChoice_->showFor() == AccountChoiceWindow::Cancelled;
+  if (!cancelled) logic_.afterAccountChoice();
+  refresh();
+  if (!cancelled) focusControl(amountField);
+}
+
+void MainWindow::toggleOpening() {
+  logic_.toggleOpening();
+  refresh();
+  chooseAccount();
+}
+
+}  // namespace app

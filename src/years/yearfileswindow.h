@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "util/programvalues.h"
+#include "years/newyear.h"
+#include "years/yearlist.h"
+
+class QButtonGroup;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+
+namespace years {
+
+// "Rechnungsprogramm: Dateioperationen": the year files window; the year list, opening a year, a new year from the templates
+// and the parish header of a year.
+class YearFilesWindow : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit YearFilesWindow(util::ProgramValues& values, QWidget* parent = nullptr);
+  ~YearFilesWindow() override;
+
+  // What the main window lends: closing its journal view before a journal is packed, and
+  // ending the program.
+  void setMainHooks(std::function<void()> closeMainJournal, std::function<void()> terminate);
+  void hideEditPanel();
+
+  void readYearList();
+  void openSelectedYear();
+  void editHeader();
+  void startNewYear();
+  void chooseNewYearMode(int item);
+  void cancelNewYearMode();
+  void confirmNewYear();
+  void saveHeader();
+  void cancelNewYear();
+  void quitProgram();
+
+  const std::vector<YearLine>& lines() const { return lines_; }
+  const std::optional<NewYear>& newYear() const { return newYear_; }
+
+  QListWidget* yearList = nullptr;
+  QPushButton* openYearButton = nullptr;
+  QPushButton* editHeaderButton = nullptr;
+  QPushButton* newYearButton = nullptr;
+  QPushButton* updateFromPreviousButton = nullptr;
+  QPushButton* restoreYearButton = nullptr;
+  QPushButton* deleteYearButton = nullptr;
+  QPushButton* helpButton = nullptr;
+  QPushButton* quitProgramButton = nullptr;
+  QWidget* editPanel = nullptr;
+  QLabel* newYearLabel = nullptr;
+  QLineEdit* newYearInput = nullptr;
+  QPushButton* newYearOkButton = nullptr;
+  QPushButton* newYearCancelButton = nullptr;
+  QWidget* headerFields = nullptr;  // hidden while the cover njspeichern lies over it
+  QLineEdit* parishEdit = nullptr;
+  QLineEdit* placeEdit = nullptr;
+  QLineEdit* deaneryEdit = nullptr;
+  QPushButton* saveHeaderButton = nullptr;
+  QWidget* newYearModePanel = nullptr;
+  QRadioButton* firstOpeningRadio = nullptr;
+  QRadioButton* closeYearRadio = nullptr;
+  QPushButton* newYearModeCancelButton = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void reject() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void setBrowsing(bool browsing);
+  void showCover(bool cover);
+  void rebuildAndSelect();
+  void showFailure(const std::exception& e);
+  std::optional<YearLine> selectedLine() const;
+
+  util::ProgramValues& values_;
+  std::function<void()> closeMainJournal_;
+  std::function<void()> terminate_;
+  std::vector<YearLine> lines_;
+  int listPosition_ = 0;
+  int carryMode_ = 0;
+  std::optional<NewYear> newYear_;
+  std::unique_ptr<HeaderEditor> header_;
+  QButtonGroup* newYearMode_ = nullptr;
+};
+
+}  // namespace years

@@ -11,11 +11,11 @@
 
 namespace print {
 
-QStringList choiceEntries(const PlanLookup& plan, bool hauptgruppenwahl) {
+QStringList choiceEntries(const PlanLookup& plan, bool byMainGroup) {
   QStringList out;
   for (const data::PlanRecord& r : plan.records()) {
     const std::string& c = r.cod;
-    if (hauptgruppenwahl) {
+    if (byMainGroup) {
       if (c.empty() || c[0] != 'H') continue;
       out << data::fromCp1252(data::kindAndMain(c)) + QStringLiteral(" - ") + data::fromCp1252(r.text);
     } else {
@@ -27,51 +27,52 @@ QStringList choiceEntries(const PlanLookup& plan, bool hauptgruppenwahl) {
   return out;
 }
 
-std::string choiceCode(const QString& entry, bool hauptgruppenwahl) {
-  return data::toCp1252(entry.left(hauptgruppenwahl ? 3 : 5));
+std::string choiceCode(const QString& entry, bool byMainGroup) {
+  return data::toCp1252(entry.left(byMainGroup ? 3 : 5));
 }
 
-QString noneChosenMessage(bool hauptgruppenwahl) {
-  return hauptgruppenwahl ? QStringLiteral("Sie haben keine Konten ausgewählt.")
-                          : QStringLiteral("Sie haben keine Kassa ausgewählt.");
+QString noneChosenMessage(bool byMainGroup) {
+  return byMainGroup ? QStringLiteral("Sie haben keine Konten ausgewählt.")
+                     : QStringLiteral("Sie haben keine Kassa ausgewählt.");
 }
 
 QString tooManyMessage() { return QStringLiteral("Sie haben zu viele Felder ausgewählt"); }
 
 ChoiceOutcome buildAccountQuery(YearData& year, const ChoiceRequest& request, AccountQuery& query) {
   query = AccountQuery{};
-  query.hauptgruppenwahl = request.hauptgruppenwahl;
+  query.byMainGroup = request.byMainGroup;
   if (request.chosen.isEmpty()) return ChoiceOutcome::NoneChosen;
   if (request.chosen.size() > kMaxChosen) return ChoiceOutcome::TooMany;
-  query.detailansicht = request.detailansicht;
+  query.withDetails = request.withDetails;
 
   std::set<std::string> codes;
-  for (const QString& entry : request.chosen) codes.insert(" " + choiceCode(entry, request.hauptgruppenwahl));
+  for (const QString& entry : request.chosen) codes.insert(" " + choiceCode(entry, request.byMainGroup));
   auto chosen = [&](const data::JournalEntry& r) {
-    if (request.hauptgruppenwahl) return codes.count(std::string(data::groupKey(r.cod))) > 0;
+    if (request.byMainGroup) return codes.count(std::string(data::groupKey(r.cod))) > 0;
     return codes.count(r.codd) > 0;
   };
 
   Entries source;
-  if (request.auswahlart == 2) {
+  if (request.selectionKind == 2) {
     Entries range;
     for (const data::JournalEntry& r : year.journal())
-      if (r.datum && request.journalbeginn && request.enddatum && *request.journalbeginn <= *r.datum &&
-          *r.datum <= *request.enddatum)
+      if (r.datum && request.journalStart && request.endDate && *request.journalStart <= *r.datum &&
+          *r.datum <= *request.endDate)
         range.push_back(r);
     writeJournalTable(year.tempPath(), range);
     source = readJournal(year.tempPath());
-    query.startdatum = request.startdatum;
+    query.startDate = request.startDate;
   } else {
     source = year.journal();
   }
   Selection selection;
   selection.text = request.text;
   for (const data::JournalEntry& r : source)
-    if (chosen(r) && (request.auswahlart != 1 || passes(r, 1, selection))) query.rows.push_back(r);
+    if (chosen(r) && (request.selectionKind != 1 || passesSelection(r, 1, selection)))
+      query.rows.push_back(r);
 
-  const bool byCash = !request.hauptgruppenwahl;
-  if (request.auswahlart == 2) {
+  const bool byCash = !request.byMainGroup;
+  if (request.selectionKind == 2) {
     // Ordered by code and date only.
     std::stable_sort(query.rows.begin(), query.rows.end(), [byCash](const auto& a, const auto& b) {
       const std::string& ca = byCash ? a.codd : a.cod;

@@ -11,36 +11,36 @@
 
 namespace print {
 
-// At most this many entries may be chosen in `TFilterauswahl`.
+// At most this many entries may be chosen in the account selection.
 inline constexpr int kMaxChosen = 181;
 
-// The entries `TFilterauswahl` offers: cash accounts "C0101 - TEXTH / TEXT" (every plan
+// The entries the account selection offers: cash accounts "C0101 - TEXTH / TEXT" (every plan
 // record whose code starts with " C" or " P"), or main groups "A05 - TEXT".
-QStringList choiceEntries(const PlanLookup& plan, bool hauptgruppenwahl);
+QStringList choiceEntries(const PlanLookup& plan, bool byMainGroup);
 // The code an entry stands for: its first five (cash) or three (main group) characters.
-std::string choiceCode(const QString& entry, bool hauptgruppenwahl);
+std::string choiceCode(const QString& entry, bool byMainGroup);
 
 // The account choice with the menu's selection, as values.
 struct ChoiceRequest {
   QStringList chosen;
-  bool hauptgruppenwahl = false;
-  bool detailansicht = true;
-  int auswahlart = 0;
-  QString text;                              // text selection
-  std::optional<dbase::Date> journalbeginn;  // date selection: first journal date ...
-  std::optional<dbase::Date> startdatum;     // ... entries before this are carried over ...
-  std::optional<dbase::Date> enddatum;       // ... up to this date
+  bool byMainGroup = false;
+  bool withDetails = true;
+  int selectionKind = 0;
+  QString text;                             // text selection
+  std::optional<dbase::Date> journalStart;  // date selection: first journal date ...
+  std::optional<dbase::Date> startDate;     // ... entries before this are carried over ...
+  std::optional<dbase::Date> endDate;       // ... up to this date
 };
 
 enum class ChoiceOutcome { Ok, NoneChosen, TooMany };
 
-// Builds the query of the cash status or main-group listing ("OK" of `TFilterauswahl`).
+// Builds the query of the cash status or main-group listing ("OK" of the account selection).
 // With a date selection the entries of the date range are first copied into "temp.dbf".
 // NoneChosen and TooMany leave query empty.
 ChoiceOutcome buildAccountQuery(YearData& year, const ChoiceRequest& request, AccountQuery& query);
 
 // The messages of the choice.
-QString noneChosenMessage(bool hauptgruppenwahl);
+QString noneChosenMessage(bool byMainGroup);
 QString tooManyMessage();
 
 }  // namespace print

@@ -11,45 +11,45 @@ void groups(PageEngine& e, const PlanLookup& plan, const AccountQuery& query, bo
   const Entries& rows = query.rows;
   size_t i = 0;
   while (i < rows.size()) {
-    const std::string gruppencode = (byCashAccount ? rows[i].codd : rows[i].cod).substr(0, 6);
+    const std::string groupCode = (byCashAccount ? rows[i].codd : rows[i].cod).substr(0, 6);
     size_t end = i;
-    while (end < rows.size() && (byCashAccount ? rows[end].codd : rows[end].cod).substr(0, 6) == gruppencode)
+    while (end < rows.size() && (byCashAccount ? rows[end].codd : rows[end].cod).substr(0, 6) == groupCode)
       ++end;
-    zeileukxy(e, gruppencode, plan.linkedText(gruppencode));
-    if (query.startdatum && dateBefore(rows[i].datum, query.startdatum)) {
-      while (i < end && dateBefore(rows[i].datum, query.startdatum)) {
-        e.summeUnter.add(rows[i].einnahme, rows[i].ausgabe);
-        e.summeTotal.add(rows[i].einnahme, rows[i].ausgabe);
+    drawAccountHead(e, groupCode, plan.linkedText(groupCode));
+    if (query.startDate && dateBefore(rows[i].datum, query.startDate)) {
+      while (i < end && dateBefore(rows[i].datum, query.startDate)) {
+        e.subGroupSum.add(rows[i].einnahme, rows[i].ausgabe);
+        e.totalSum.add(rows[i].einnahme, rows[i].ausgabe);
         ++i;
       }
-      zeilezz(e);
+      drawCarryOverRow(e);
     }
     for (; i < end; ++i) {
-      if (query.detailansicht) zeilez(e, rows[i]);
-      e.summeUnter.add(rows[i].einnahme, rows[i].ausgabe);
-      e.summeTotal.add(rows[i].einnahme, rows[i].ausgabe);
+      if (query.withDetails) drawEntryRow(e, rows[i]);
+      e.subGroupSum.add(rows[i].einnahme, rows[i].ausgabe);
+      e.totalSum.add(rows[i].einnahme, rows[i].ausgabe);
     }
     i = end;
-    zeileus(e);
-    e.summeUnter.clear();
+    drawSubGroupSum(e);
+    e.subGroupSum.clear();
   }
-  zeilets(e);
+  drawTotalLine(e);
   e.finishScreenList();
 }
 
 }  // namespace
 
-void kontoauswahl(PageEngine& e, const PlanLookup& plan, const AccountQuery& query) {
+void drawCashStatus(PageEngine& e, const PlanLookup& plan, const AccountQuery& query) {
   e.surface().clear();
-  Kopfformulare(e);
-  if (query.hauptgruppenwahl) {
-    kontoauswahl_konto(e, plan, query);
+  drawListingHead(e);
+  if (query.byMainGroup) {
+    drawMainGroupListing(e, plan, query);
     return;
   }
   groups(e, plan, query, true);
 }
 
-void kontoauswahl_konto(PageEngine& e, const PlanLookup& plan, const AccountQuery& query) {
+void drawMainGroupListing(PageEngine& e, const PlanLookup& plan, const AccountQuery& query) {
   groups(e, plan, query, false);
 }
 

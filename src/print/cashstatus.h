@@ -8,16 +8,16 @@
 
 namespace print {
 
-// What `TFilterauswahl` hands to the cash status and the main-group listing.
+// What the account selection hands to the cash status and the main-group listing.
 struct AccountQuery {
   Entries rows;  // ordered by CODD (cash status) or COD (main groups), then date
-  bool hauptgruppenwahl = false;
-  bool detailansicht = false;
-  std::optional<dbase::Date> startdatum;  // with a date selection: earlier entries are carried over
+  bool byMainGroup = false;
+  bool withDetails = false;
+  std::optional<dbase::Date> startDate;  // with a date selection: earlier entries are carried over
 };
 
-// The cash status, or the main-group listing (`kontoauswahl_konto`) for main groups.
-void kontoauswahl(PageEngine& e, const PlanLookup& plan, const AccountQuery& query);
-void kontoauswahl_konto(PageEngine& e, const PlanLookup& plan, const AccountQuery& query);
+// The page head, then the cash status or, for main groups, the main-group listing.
+void drawCashStatus(PageEngine& e, const PlanLookup& plan, const AccountQuery& query);
+void drawMainGroupListing(PageEngine& e, const PlanLookup& plan, const AccountQuery& query);
 
 }  // namespace print

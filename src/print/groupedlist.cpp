@@ -46,44 +46,44 @@ std::vector<Section> sections() {
   };
 }
 
-// A bold total line: the text filled with "." up to the amount column, the amount on `xEinnahmen`.
+// A bold total line: the text filled with "." up to the amount column, the amount on `xIncome`.
 QString filled(PageEngine& e, QString text, int w) {
-  while (e.breite(text) < e.xEinnahmen - e.xLinks - w) text += u'.';
+  while (e.textWidth(text) < e.xIncome - e.xLeft - w) text += u'.';
   return text;
 }
 
 void totalLine(PageEngine& e, const QString& text, const QString& amount) {
-  if (!e.contr()) return;
-  e.text(e.xLinks, e.zeilenpos, text);
-  e.rechts(e.xEinnahmen, e.zeilenpos, amount);
+  if (!e.ensureRoom()) return;
+  e.text(e.xLeft, e.linePos, text);
+  e.textRight(e.xIncome, e.linePos, amount);
 }
 
 }  // namespace
 
-bool passes(const data::JournalEntry& entry, int auswahlart, const Selection& selection) {
-  if (auswahlart == 1) {
+bool passesSelection(const data::JournalEntry& entry, int selectionKind, const Selection& selection) {
+  if (selectionKind == 1) {
     const std::string needle = data::upperCp1252(data::toCp1252(selection.text));
     return data::upperCp1252(entry.text).find(needle) != std::string::npos;
   }
-  if (auswahlart == 2) {
+  if (selectionKind == 2) {
     if (!entry.datum || !selection.from || !selection.to) return false;
     return *selection.from <= *entry.datum && *entry.datum <= *selection.to;
   }
   return true;
 }
 
-void gesamtausdruck(PageEngine& e, const PlanLookup& plan, const Entries& journal,
-                    const Selection& selection) {
-  e.groesse(11);
-  const int w = e.breite(QStringLiteral("100.000.000.000"));
+void drawGroupedListing(PageEngine& e, const PlanLookup& plan, const Entries& journal,
+                        const Selection& selection) {
+  e.setSize(11);
+  const int w = e.textWidth(QStringLiteral("100.000.000.000"));
   e.surface().clear();
-  Kopfformulare(e);
-  e.summeTotal.clear();
-  e.summeArt.clear();
-  e.summeHaupt.clear();
-  e.summeUnter.clear();
+  drawListingHead(e);
+  e.totalSum.clear();
+  e.kindSum.clear();
+  e.mainGroupSum.clear();
+  e.subGroupSum.clear();
 
-  const bool selected = e.auswahlart == 1 || e.auswahlart == 2;
+  const bool selected = e.selectionKind == 1 || e.selectionKind == 2;
   Entries ordered = journal;
   sortByCodeDateNumber(ordered, false);
   const std::vector<Section> all = sections();
@@ -91,85 +91,86 @@ void gesamtausdruck(PageEngine& e, const PlanLookup& plan, const Entries& journa
     const Section& section = all[s];
     Entries rows;
     for (const data::JournalEntry& r : ordered)
-      if (section.select(r) && (!section.selectable || passes(r, e.auswahlart, selection))) rows.push_back(r);
+      if (section.select(r) && (!section.selectable || passesSelection(r, e.selectionKind, selection)))
+        rows.push_back(r);
 
     if (!rows.empty()) {
-      e.fett(true);
-      e.groesse(15);
-      if (e.contr()) e.text(e.xLinks, e.zeilenpos, section.title);
-      e.fett(false);
+      e.setBold(true);
+      e.setSize(15);
+      if (e.ensureRoom()) e.text(e.xLeft, e.linePos, section.title);
+      e.setBold(false);
     }
-    QString haupttext;
+    QString mainText;
     size_t i = 0;
     while (i < rows.size()) {
       const std::string mainCode(data::groupKey(rows[i].cod));
-      e.zeilenpos += e.zeile();
-      e.fett(true);
-      zeilehk(e, plan, mainCode);
-      e.fett(false);
+      e.linePos += e.lineStep();
+      e.setBold(true);
+      drawMainGroupHead(e, plan, mainCode);
+      e.setBold(false);
       while (i < rows.size() && data::groupKey(rows[i].cod) == mainCode) {
         const std::string subCode = rows[i].cod.substr(0, 6);
-        if (e.listenart != kNurHauptgruppen) zeileuk(e, plan, subCode);
+        if (e.listKind != kMainGroupsOnly) drawSubGroupHead(e, plan, subCode);
         for (; i < rows.size() && rows[i].cod.substr(0, 6) == subCode; ++i) {
           const int64_t in = section.factor * rows[i].einnahme;
           const int64_t out = section.factor * rows[i].ausgabe;
-          for (SumPair* sum : {&e.summeTotal, &e.summeArt, &e.summeHaupt, &e.summeUnter}) sum->add(in, out);
-          haupttext = data::fromCp1252(plan.codtext(subCode));
-          if (e.listenart == kAlleBewegungen) zeilez(e, rows[i]);
+          for (SumPair* sum : {&e.totalSum, &e.kindSum, &e.mainGroupSum, &e.subGroupSum}) sum->add(in, out);
+          mainText = data::fromCp1252(plan.mainGroupText(subCode));
+          if (e.listKind == kAllMovements) drawEntryRow(e, rows[i]);
         }
-        if (!e.summeUnter.isZero() && e.listenart != kNurHauptgruppen) zeileus(e);
-        e.summeUnter.clear();
+        if (!e.subGroupSum.isZero() && e.listKind != kMainGroupsOnly) drawSubGroupSum(e);
+        e.subGroupSum.clear();
       }
-      if (e.summeHaupt.diff() != 0) {
-        e.fett(true);
-        zeilehs(e, haupttext);
-        e.fett(false);
+      if (e.mainGroupSum.diff() != 0) {
+        e.setBold(true);
+        drawMainGroupSum(e, mainText);
+        e.setBold(false);
       }
-      e.summeHaupt.clear();
+      e.mainGroupSum.clear();
     }
-    if (!e.summeArt.isZero()) {
-      const QString amount = e.euro(e.summeArt.diff());
-      e.summeArt.clear();
-      e.fett(true);
-      e.groesse(12);
+    if (!e.kindSum.isZero()) {
+      const QString amount = e.amountText(e.kindSum.diff());
+      e.kindSum.clear();
+      e.setBold(true);
+      e.setSize(12);
       const QString text = filled(e, QStringLiteral("SUMME   "), w);
-      e.zeilenpos += e.zeile();
+      e.linePos += e.lineStep();
       totalLine(e, text, amount);
-      e.fett(false);
-      e.zeilenpos += 2 * e.zeile();
+      e.setBold(false);
+      e.linePos += 2 * e.lineStep();
     }
     if (selected && s == 1) break;
     if (s == 1) {
-      e.zeilenpos += e.zeile();
-      e.fett(true);
-      e.groesse(12);
-      totalLine(e, filled(e, QStringLiteral("SALDO EINNAHME / AUSGABE"), w), e.euro(e.summeTotal.diff()));
-      e.fett(false);
-      e.zeilenpos += 2 * e.zeile();
+      e.linePos += e.lineStep();
+      e.setBold(true);
+      e.setSize(12);
+      totalLine(e, filled(e, QStringLiteral("SALDO EINNAHME / AUSGABE"), w), e.amountText(e.totalSum.diff()));
+      e.setBold(false);
+      e.linePos += 2 * e.lineStep();
     }
     if (s == 2) {
-      e.fett(true);
-      e.groesse(12);
-      e.zeilenpos += 2 * e.zeile();
-      totalLine(e, filled(e, QStringLiteral("GESAMTSUMME LIQUIDITÄT"), w), e.euro(e.summeTotal.diff()));
-      e.fett(false);
-      e.zeilenpos += 2 * e.zeile();
+      e.setBold(true);
+      e.setSize(12);
+      e.linePos += 2 * e.lineStep();
+      totalLine(e, filled(e, QStringLiteral("GESAMTSUMME LIQUIDITÄT"), w), e.amountText(e.totalSum.diff()));
+      e.setBold(false);
+      e.linePos += 2 * e.lineStep();
     }
     if (s == 4) {
-      const QString amount = e.euro(e.summeTotal.diff());
-      e.summeTotal.clear();
-      e.fett(true);
-      e.groesse(15);
+      const QString amount = e.amountText(e.totalSum.diff());
+      e.totalSum.clear();
+      e.setBold(true);
+      e.setSize(15);
       const QString text = filled(e, QStringLiteral("GESAMTSUMME VERMÖGEN"), w);
-      e.zeilenpos += 2 * e.zeile();
+      e.linePos += 2 * e.lineStep();
       totalLine(e, text, amount);
-      e.fett(false);
-      e.zeilenpos += 2 * e.zeile();
+      e.setBold(false);
+      e.linePos += 2 * e.lineStep();
     }
   }
-  if (!e.printing() && e.blaetterstatus < kAbbruch) {
+  if (!e.printing() && e.paging < kAborted) {
     e.finishScreenList();
-    e.summeTotal.clear();
+    e.totalSum.clear();
   }
 }
 

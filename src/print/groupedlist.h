@@ -11,16 +11,16 @@ namespace print {
 
 // A text or date selection of the print menu, as values.
 struct Selection {
-  QString text;                     // `Auswahlart` 1: TEXT in capitals contains it in capitals
-  std::optional<dbase::Date> from;  // `Auswahlart` 2: DATUM from ... to, inclusive
+  QString text;                     // text selection: TEXT in capitals contains it in capitals
+  std::optional<dbase::Date> from;  // date selection: DATUM from ... to, inclusive
   std::optional<dbase::Date> to;
 };
 
-// Does the entry pass the selection in force (`auswahlart` 0, 1 or 2)?
-bool passes(const data::JournalEntry& entry, int auswahlart, const Selection& selection);
+// Does the entry pass the selection in force (0 none, 1 text, 2 date)?
+bool passesSelection(const data::JournalEntry& entry, int selectionKind, const Selection& selection);
 
-// The grouped account listing (`gesamtausdruck`) for `Listenart` 0, 1 and 2.
-void gesamtausdruck(PageEngine& e, const PlanLookup& plan, const Entries& journal,
-                    const Selection& selection);
+// The grouped account listing: all movements, main and sub groups, or main groups only.
+void drawGroupedListing(PageEngine& e, const PlanLookup& plan, const Entries& journal,
+                        const Selection& selection);
 
 }  // namespace print

@@ -22,8 +22,8 @@ bool isNonCash(const data::JournalEntry& entry) {
 
 // Adds an entry to the sums of its classes; true when it is a row of the main list.
 bool classify(PageEngine& e, const data::JournalEntry& entry) {
-  if (isLiability(entry)) e.summeArt.add(entry.einnahme, entry.ausgabe);
-  if (data::isOtherAssetGroup(entry.cod)) e.summeAnlagen.add(entry.einnahme, entry.ausgabe);
+  if (isLiability(entry)) e.kindSum.add(entry.einnahme, entry.ausgabe);
+  if (data::isOtherAssetGroup(entry.cod)) e.otherAssetsSum.add(entry.einnahme, entry.ausgabe);
   return !isNonCash(entry);
 }
 
@@ -45,23 +45,23 @@ dbase::Date readDate(const QString& typed) {
 }
 
 void sectionHeading(PageEngine& e, const QString& title) {
-  if (!e.contr()) return;
-  e.text(e.xLinks, e.zeilenpos, title);
+  if (!e.ensureRoom()) return;
+  e.text(e.xLeft, e.linePos, title);
   if (e.cellRules()) {
-    const int y = e.zeilenpos + e.zeile() - e.linienversatz;
-    e.surface().line(e.xLinks, y, e.xAusgaben + 10, y);
+    const int y = e.linePos + e.lineStep() - e.ruleOffset;
+    e.surface().line(e.xLeft, y, e.xExpense + 10, y);
   }
 }
 
 void sectionSum(PageEngine& e, const QString& title, int64_t cents, int xRight) {
-  e.fett(true);
-  if (e.contr()) {
-    e.text(e.xLinks, e.zeilenpos, title);
-    e.rechts(xRight, e.zeilenpos, e.euro(std::llabs(cents)));
-    e.fett(false);
-    e.liniensumme();
+  e.setBold(true);
+  if (e.ensureRoom()) {
+    e.text(e.xLeft, e.linePos, title);
+    e.textRight(xRight, e.linePos, e.amountText(std::llabs(cents)));
+    e.setBold(false);
+    e.drawSumBox();
   }
-  e.fett(false);
+  e.setBold(false);
 }
 
 }  // namespace
@@ -69,8 +69,8 @@ void sectionSum(PageEngine& e, const QString& title, int64_t cents, int xRight) 
 JournalData prepareJournal(const Entries& journal, const JournalRange& range) {
   JournalData out;
   if (range.byDate) {
-    const dbase::Date from = readDate(range.von);
-    const dbase::Date to = readDate(range.bis);
+    const dbase::Date from = readDate(range.from);
+    const dbase::Date to = readDate(range.to);
     for (const data::JournalEntry& entry : journal) {
       if (!entry.datum) continue;
       if (*entry.datum < from)
@@ -81,8 +81,8 @@ JournalData prepareJournal(const Entries& journal, const JournalRange& range) {
     sortByDate(out.before);
     sortByDate(out.range);
   } else {
-    const int64_t from = readNumber(range.von);
-    const int64_t to = readNumber(range.bis);
+    const int64_t from = readNumber(range.from);
+    const int64_t to = readNumber(range.to);
     for (const data::JournalEntry& entry : journal) {
       if (entry.nummer < from)
         out.before.push_back(entry);
@@ -99,51 +99,51 @@ void openingSums(PageEngine& e, const Entries& before) {
   e.zeroSums();
   for (const data::JournalEntry& entry : before) {
     if (!classify(e, entry)) continue;
-    e.summeUnter.add(entry.einnahme, entry.ausgabe);
-    e.summeTotal.add(entry.einnahme, entry.ausgabe);
+    e.subGroupSum.add(entry.einnahme, entry.ausgabe);
+    e.totalSum.add(entry.einnahme, entry.ausgabe);
   }
 }
 
-void journal(PageEngine& e, const Entries& range) {
-  e.kopf();
-  if (e.summeUnter.diff() != 0 || e.summeTotal.diff() != 0) {
-    e.uebertragtext = QStringLiteral("ÜBERTRAG");
-    e.ubertrag();
+void drawJournal(PageEngine& e, const Entries& range) {
+  e.drawColumnHead();
+  if (e.subGroupSum.diff() != 0 || e.totalSum.diff() != 0) {
+    e.carryOverLabel = QStringLiteral("ÜBERTRAG");
+    e.drawCarryOver();
   }
-  e.uebertragtext = QStringLiteral("SUMME");
+  e.carryOverLabel = QStringLiteral("SUMME");
   for (const data::JournalEntry& entry : range) {
     if (!classify(e, entry)) continue;
-    zeilez(e, entry);
-    e.summeUnter.add(entry.einnahme, entry.ausgabe);
-    e.summeTotal.add(entry.einnahme, entry.ausgabe);
+    drawEntryRow(e, entry);
+    e.subGroupSum.add(entry.einnahme, entry.ausgabe);
+    e.totalSum.add(entry.einnahme, entry.ausgabe);
   }
-  e.fett(true);
-  zeilets(e);
-  e.anhangmodus = true;
+  e.setBold(true);
+  drawTotalLine(e);
+  e.inSections = true;
 
-  if (e.summeArt.diff() > 0) {
-    e.zeilenpos += 2 * e.zeile();
-    e.fett(false);
+  if (e.kindSum.diff() > 0) {
+    e.linePos += 2 * e.lineStep();
+    e.setBold(false);
     sectionHeading(e, QStringLiteral("PASSIVA (aufgenommene Darlehen, Rückstellungen usw.)"));
-    e.zeilenpos += e.zeile();
+    e.linePos += e.lineStep();
     for (const data::JournalEntry& entry : range)
-      if (isLiability(entry)) zeilez1(e, entry);
-    sectionSum(e, QStringLiteral("SUMME aufgenommene Darlehen, Rückstellungen usw."), e.summeArt.diff(),
-               e.xAusgaben);
-    e.zeilenpos += 2 * e.zeile();
+      if (isLiability(entry)) drawExchangedEntryRow(e, entry);
+    sectionSum(e, QStringLiteral("SUMME aufgenommene Darlehen, Rückstellungen usw."), e.kindSum.diff(),
+               e.xExpense);
+    e.linePos += 2 * e.lineStep();
   }
-  if (e.summeAnlagen.diff() != 0) {
-    e.zeilenpos += e.zeile();
-    e.fett(false);
+  if (e.otherAssetsSum.diff() != 0) {
+    e.linePos += e.lineStep();
+    e.setBold(false);
     sectionHeading(e, QStringLiteral(" AKTIVA (Wertpapiere, Darlehen, Kautionen usw.)"));
-    e.zeilenpos += e.zeile();
+    e.linePos += e.lineStep();
     for (const data::JournalEntry& entry : range)
-      if (data::isOtherAssetGroup(entry.cod)) zeilez1(e, entry);
-    sectionSum(e, QStringLiteral("SUMME Wertpapiere, Darlehen, Kautionen usw."), e.summeAnlagen.diff(),
-               e.xEinnahmen);
+      if (data::isOtherAssetGroup(entry.cod)) drawExchangedEntryRow(e, entry);
+    sectionSum(e, QStringLiteral("SUMME Wertpapiere, Darlehen, Kautionen usw."), e.otherAssetsSum.diff(),
+               e.xIncome);
   }
-  e.fett(false);
-  e.anhangmodus = false;
+  e.setBold(false);
+  e.inSections = false;
   e.finishScreenList();
 }
 

@@ -9,11 +9,11 @@
 
 namespace print {
 
-// The range of the day journal as chosen in `TJournalwahl`: numbers or dates, as typed.
+// The range of the day journal as chosen in its dialog: numbers or dates, as typed.
 struct JournalRange {
   bool byDate = false;
-  QString von;
-  QString bis;
+  QString from;
+  QString to;
 };
 
 // The entries before the range (they give the opening sums) and the range itself, in order.
@@ -29,13 +29,13 @@ void openingSums(PageEngine& e, const Entries& before);
 
 // The journal after its page title: head, opening carry-over, rows, total and the
 // liabilities and other-assets sections.
-void journal(PageEngine& e, const Entries& range);
+void drawJournal(PageEngine& e, const Entries& range);
 
 }  // namespace print
 
 namespace print {
 
-// What `TJournalwahl` and the date selection fill in: numbers 1 to the last entry's number,
+// What the journal range dialog and the date selection fill in: numbers 1 to the last entry's number,
 // dates of the first and last entry in date order (empty for an empty journal).
 struct JournalBounds {
   int64_t lastNumber = 0;

@@ -12,143 +12,143 @@ namespace {
 
 // Removes characters from the end while the text is wider than width.
 QString cut(PageEngine& e, QString text, int width) {
-  while (!text.isEmpty() && e.breite(text) > width) text.chop(1);
+  while (!text.isEmpty() && e.textWidth(text) > width) text.chop(1);
   return text;
 }
 
 void row(PageEngine& e, const data::JournalEntry& entry, bool exchanged) {
-  if (!e.contr()) return;
-  const int y = e.zeilenpos;
-  e.rechts(e.xNummer, y, data::numberLocale().toString(static_cast<qlonglong>(entry.nummer)));
-  e.text(e.xDatum, y, data::formatDate(entry.datum));
+  if (!e.ensureRoom()) return;
+  const int y = e.linePos;
+  e.textRight(e.xNumber, y, data::numberLocale().toString(static_cast<qlonglong>(entry.nummer)));
+  e.text(e.xDate, y, data::formatDate(entry.datum));
   e.text(e.xCode, y,
          data::fromCp1252(data::editText(entry.cod)) + QStringLiteral(" - (") +
              data::fromCp1252(data::editText(entry.codd)) + QStringLiteral(")"));
   QString text = data::fromCp1252(entry.text) + QStringLiteral(" ");
   if (entry.eroeffnung == 1) text.prepend(QStringLiteral("(Eröffnung) - "));
-  e.text(e.xText, y, cut(e, text, e.xDif - e.xText));
-  e.rechts(exchanged ? e.xAusgaben : e.xEinnahmen, y, e.euro(entry.einnahme));
-  e.rechts(exchanged ? e.xEinnahmen : e.xAusgaben, y, e.euro(entry.ausgabe));
-  if (e.cellRules()) e.linien();
-  e.zeilenpos += e.zeile();
+  e.text(e.xText, y, cut(e, text, e.xDifference - e.xText));
+  e.textRight(exchanged ? e.xExpense : e.xIncome, y, e.amountText(entry.einnahme));
+  e.textRight(exchanged ? e.xIncome : e.xExpense, y, e.amountText(entry.ausgabe));
+  if (e.cellRules()) e.drawCellRules();
+  e.linePos += e.lineStep();
 }
 
 void amounts(PageEngine& e, const SumPair& sums) {
-  e.rechts(e.xEinnahmen, e.zeilenpos, e.euro(sums.einnahme));
-  e.rechts(e.xAusgaben, e.zeilenpos, e.euro(sums.ausgabe));
+  e.textRight(e.xIncome, e.linePos, e.amountText(sums.income));
+  e.textRight(e.xExpense, e.linePos, e.amountText(sums.expense));
 }
 
 }  // namespace
 
-void Kopfformulare(PageEngine& e) {
-  if (!e.contr()) return;
+void drawListingHead(PageEngine& e) {
+  if (!e.ensureRoom()) return;
   e.surface().setFontName(QStringLiteral("arial"));
-  e.groesse(13);
-  e.fett(true);
-  e.zeilenpos += rnd(e.zeile() / 2.0);
-  e.text(e.xLinks, e.zeilenpos, e.header.titelzeile);
-  const int titleWidth = e.breite(e.header.titelzeile);
-  e.groesse(7);
+  e.setSize(13);
+  e.setBold(true);
+  e.linePos += roundHalfEven(e.lineStep() / 2.0);
+  e.text(e.xLeft, e.linePos, e.header.titleLine);
+  const int titleWidth = e.textWidth(e.header.titleLine);
+  e.setSize(7);
   const QDateTime& at = e.header.printedAt;
-  e.text(e.xLinks + titleWidth, e.zeilenpos + rnd(e.zeile() / 3.0),
+  e.text(e.xLeft + titleWidth, e.linePos + roundHalfEven(e.lineStep() / 3.0),
          QStringLiteral("    (Datum des Ausdrucks: ") + at.toString(QStringLiteral("dd.MM.yyyy")) +
              QStringLiteral(" - ") + at.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(")"));
-  e.groesse(13);
-  e.zeilenpos += 2 * e.zeile();
-  e.fett(false);
-  e.groesse(10);
+  e.setSize(13);
+  e.linePos += 2 * e.lineStep();
+  e.setBold(false);
+  e.setSize(10);
 }
 
-void zeilehk(PageEngine& e, const PlanLookup& plan, std::string_view code) {
-  if (!e.contr()) return;
-  e.groesse(12);
-  e.fett(true);
-  e.zeilenpos += rnd(e.zeile() / 2.0);
+void drawMainGroupHead(PageEngine& e, const PlanLookup& plan, std::string_view code) {
+  if (!e.ensureRoom()) return;
+  e.setSize(12);
+  e.setBold(true);
+  e.linePos += roundHalfEven(e.lineStep() / 2.0);
   std::string plain;
   for (char c : code)
     if (c != ' ') plain += c;
-  e.text(e.xLinks, e.zeilenpos,
+  e.text(e.xLeft, e.linePos,
          QStringLiteral("(") + data::fromCp1252(plain) + QStringLiteral(") - Hauptgruppe: ") +
-             data::fromCp1252(plan.codtext(code)));
-  e.zeilenpos += e.zeile();
-  e.fett(false);
-  e.groesse(10);
+             data::fromCp1252(plan.mainGroupText(code)));
+  e.linePos += e.lineStep();
+  e.setBold(false);
+  e.setSize(10);
 }
 
 namespace {
 
 void subGroupHead(PageEngine& e, std::string_view code, const std::string& name) {
-  if (!e.contr()) return;
-  e.groesse(11);
-  e.fett(true);
-  e.zeilenpos += rnd(e.zeile() / 2.0);
-  e.text(e.xLinks, e.zeilenpos,
+  if (!e.ensureRoom()) return;
+  e.setSize(11);
+  e.setBold(true);
+  e.linePos += roundHalfEven(e.lineStep() / 2.0);
+  e.text(e.xLeft, e.linePos,
          QStringLiteral("(") + data::fromCp1252(data::editText(code)) + QStringLiteral(") - Untergruppe: ") +
              data::fromCp1252(name));
-  e.zeilenpos += e.zeile();
-  e.groesse(10);
-  if (e.listenart == kAlleBewegungen || e.listenart == kAbrechnung) e.kopf();
-  e.fett(false);
+  e.linePos += e.lineStep();
+  e.setSize(10);
+  if (e.listKind == kAllMovements || e.listKind == kAnnualStatement) e.drawColumnHead();
+  e.setBold(false);
 }
 
 }  // namespace
 
-void zeileuk(PageEngine& e, const PlanLookup& plan, std::string_view code) {
-  subGroupHead(e, code, plan.codtext1(code));
+void drawSubGroupHead(PageEngine& e, const PlanLookup& plan, std::string_view code) {
+  subGroupHead(e, code, plan.accountText(code));
 }
 
-void zeileukxy(PageEngine& e, std::string_view gruppencode, const std::string& linkedText) {
-  subGroupHead(e, gruppencode, linkedText);
+void drawAccountHead(PageEngine& e, std::string_view groupCode, const std::string& linkedText) {
+  subGroupHead(e, groupCode, linkedText);
 }
 
-void zeileus(PageEngine& e) {
-  if (!e.contr()) return;
-  if (e.listenart == kAlleBewegungen) {
-    const int y = e.zeilenpos - e.linienversatz;
-    e.surface().line(e.xLinks, y, e.xAusgaben + 10, y);
+void drawSubGroupSum(PageEngine& e) {
+  if (!e.ensureRoom()) return;
+  if (e.listKind == kAllMovements) {
+    const int y = e.linePos - e.ruleOffset;
+    e.surface().line(e.xLeft, y, e.xExpense + 10, y);
   }
-  e.fett(true);
-  e.text(e.xLinks, e.zeilenpos, QStringLiteral("Summe: U-Gruppe:"));
-  if (e.kassenwahl == 1) e.difText(e.summeUnter.diff());
-  amounts(e, e.summeUnter);
-  e.fett(false);
-  e.liniensumme();
-  e.zeilenpos += e.zeile();
+  e.setBold(true);
+  e.text(e.xLeft, e.linePos, QStringLiteral("Summe: U-Gruppe:"));
+  if (e.accountListing == 1) e.drawDifference(e.subGroupSum.diff());
+  amounts(e, e.subGroupSum);
+  e.setBold(false);
+  e.drawSumBox();
+  e.linePos += e.lineStep();
 }
 
-void zeilehs(PageEngine& e, const QString& haupttext) {
-  if (!e.contr()) return;
-  e.fett(true);
-  e.text(e.xLinks, e.zeilenpos,
-         cut(e, QStringLiteral("Summe: H-Gruppe: ") + haupttext + QStringLiteral(" "), e.xDif));
-  e.rechts(e.xEinnahmen, e.zeilenpos, e.euro(e.summeHaupt.einnahme));
-  e.rechts(e.xAusgaben, e.zeilenpos, e.euro(e.summeHaupt.ausgabe));
-  e.fett(false);
-  e.liniensumme();
-  e.zeilenpos += e.zeile();
+void drawMainGroupSum(PageEngine& e, const QString& mainText) {
+  if (!e.ensureRoom()) return;
+  e.setBold(true);
+  e.text(e.xLeft, e.linePos,
+         cut(e, QStringLiteral("Summe: H-Gruppe: ") + mainText + QStringLiteral(" "), e.xDifference));
+  e.textRight(e.xIncome, e.linePos, e.amountText(e.mainGroupSum.income));
+  e.textRight(e.xExpense, e.linePos, e.amountText(e.mainGroupSum.expense));
+  e.setBold(false);
+  e.drawSumBox();
+  e.linePos += e.lineStep();
 }
 
-void zeilezz(PageEngine& e) {
-  if (!e.contr()) return;
-  e.text(e.xText, e.zeilenpos, cut(e, QStringLiteral("ÜBERTRAG "), e.xDif - e.xText));
-  amounts(e, e.summeUnter);
-  if (e.cellRules()) e.linien();
-  e.zeilenpos += e.zeile();
+void drawCarryOverRow(PageEngine& e) {
+  if (!e.ensureRoom()) return;
+  e.text(e.xText, e.linePos, cut(e, QStringLiteral("ÜBERTRAG "), e.xDifference - e.xText));
+  amounts(e, e.subGroupSum);
+  if (e.cellRules()) e.drawCellRules();
+  e.linePos += e.lineStep();
 }
 
-void zeilez(PageEngine& e, const data::JournalEntry& entry) { row(e, entry, false); }
+void drawEntryRow(PageEngine& e, const data::JournalEntry& entry) { row(e, entry, false); }
 
-void zeilez1(PageEngine& e, const data::JournalEntry& entry) { row(e, entry, true); }
+void drawExchangedEntryRow(PageEngine& e, const data::JournalEntry& entry) { row(e, entry, true); }
 
-void zeilets(PageEngine& e) {
-  if (!e.contr()) return;
-  e.fett(true);
-  e.text(e.xLinks, e.zeilenpos, QStringLiteral("TOTAL: "));
-  e.difText(e.summeTotal.diff());
-  amounts(e, e.summeTotal);
-  e.fett(false);
-  e.liniensumme();
-  e.zeilenpos += e.zeile();
+void drawTotalLine(PageEngine& e) {
+  if (!e.ensureRoom()) return;
+  e.setBold(true);
+  e.text(e.xLeft, e.linePos, QStringLiteral("TOTAL: "));
+  e.drawDifference(e.totalSum.diff());
+  amounts(e, e.totalSum);
+  e.setBold(false);
+  e.drawSumBox();
+  e.linePos += e.lineStep();
 }
 
 }  // namespace print

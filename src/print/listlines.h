@@ -10,25 +10,27 @@
 
 namespace print {
 
-// The line operations the lists share. Each asks `contr` first and draws nothing when the
+// The line operations the lists share. Each asks `ensureRoom` first and draws nothing when the
 // screen list was aborted.
 
-// Page head of the account listings: `Titelzeile` and the date and time of printing.
-void Kopfformulare(PageEngine& e);
+// Page head of the account listings: the title line and the date and time of printing.
+void drawListingHead(PageEngine& e);
 // Main-group head for a four-character code (" E01").
-void zeilehk(PageEngine& e, const PlanLookup& plan, std::string_view code);
+void drawMainGroupHead(PageEngine& e, const PlanLookup& plan, std::string_view code);
 // Sub-group head for a six-character code, named by the plan.
-void zeileuk(PageEngine& e, const PlanLookup& plan, std::string_view code);
-// Sub-group head of the group being listed (`zeileuk("xy")`): the linked record's text.
-void zeileukxy(PageEngine& e, std::string_view gruppencode, const std::string& linkedText);
-void zeileus(PageEngine& e);
-void zeilehs(PageEngine& e, const QString& haupttext);
-void zeilezz(PageEngine& e);
+void drawSubGroupHead(PageEngine& e, const PlanLookup& plan, std::string_view code);
+// Head of the account being listed (cash status, main-group listing): the linked record's text.
+void drawAccountHead(PageEngine& e, std::string_view groupCode, const std::string& linkedText);
+// Sum lines of a sub group and of a main group (named by its text).
+void drawSubGroupSum(PageEngine& e);
+void drawMainGroupSum(PageEngine& e, const QString& mainText);
+// The carry-over row "ÜBERTRAG" with the sub-group sums, in the cash status.
+void drawCarryOverRow(PageEngine& e);
 
-// Entry row; `zeilez1` exchanges the two amount columns.
-void zeilez(PageEngine& e, const data::JournalEntry& entry);
-void zeilez1(PageEngine& e, const data::JournalEntry& entry);
-// Total line "TOTAL: " with `SummeTotal`.
-void zeilets(PageEngine& e);
+// Entry row; `drawExchangedEntryRow` exchanges the two amount columns.
+void drawEntryRow(PageEngine& e, const data::JournalEntry& entry);
+void drawExchangedEntryRow(PageEngine& e, const data::JournalEntry& entry);
+// Total line "TOTAL: " with the total sum.
+void drawTotalLine(PageEngine& e);
 
 }  // namespace print

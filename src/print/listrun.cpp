@@ -5,18 +5,18 @@
 namespace print {
 
 void drawList(PageEngine& e, const PlanLookup& plan, const Entries& entries, const ListInput& input) {
-  if (e.listenart == kKontenplan) {
-    kontenplan(e, plan);
-  } else if (e.listenart == kAbrechnung) {
+  if (e.listKind == kAccountPlan) {
+    drawAccountPlan(e, plan);
+  } else if (e.listKind == kAnnualStatement) {
     // The annual statement draws itself after the set-up.
-  } else if (e.kassenwahl == 1) {
-    kontoauswahl(e, plan, input.accounts);
-  } else if (e.listenart == kTagesjournal) {
+  } else if (e.accountListing == 1) {
+    drawCashStatus(e, plan, input.accounts);
+  } else if (e.listKind == kDayJournal) {
     openingSums(e, input.journal.before);
-    e.drucktitel();
-    journal(e, input.journal.range);
+    e.drawJournalTitle();
+    drawJournal(e, input.journal.range);
   } else {
-    gesamtausdruck(e, plan, entries, input.selection);
+    drawGroupedListing(e, plan, entries, input.selection);
   }
   if (e.printing())
     e.endPrinted();

@@ -10,12 +10,12 @@ namespace print {
 
 // What the menu and its dialogs prepared for the list to be drawn.
 struct ListInput {
-  JournalData journal;    // `Listenart` -1
-  AccountQuery accounts;  // `Kassenwahl` 1
+  JournalData journal;    // the day journal
+  AccountQuery accounts;  // the cash status and the main-group listing
   Selection selection;    // grouped listings with a text or date selection
 };
 
-// Draws the list that `listenart` and `kassenwahl` name on the output just opened by
+// Draws the list that `listKind` and `accountListing` name on the output just opened by
 // `beginPrinter` or `beginScreen`, then ends it: the last page number and the end of the
 // document on paper, an empty page on the screen.
 void drawList(PageEngine& e, const PlanLookup& plan, const Entries& entries, const ListInput& input);

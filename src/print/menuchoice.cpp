@@ -2,46 +2,46 @@
 
 namespace print {
 
-int applyChoice(PageEngine& e, const MenuChoice& choice) {
-  int hauptgruppenwahl = 0;
-  e.kassenwahl = 0;
+bool applyChoice(PageEngine& e, const MenuChoice& choice) {
+  bool byMainGroup = false;
+  e.accountListing = 0;
   switch (choice.kind) {
-    case ListChoice::Tagesjournal:
-      e.listenart = kTagesjournal;
+    case ListChoice::DayJournal:
+      e.listKind = kDayJournal;
       break;
-    case ListChoice::AlleBewegungen:
-      e.listenart = kAlleBewegungen;
+    case ListChoice::AllMovements:
+      e.listKind = kAllMovements;
       break;
-    case ListChoice::HauptUndUntergruppen:
-      e.listenart = kHauptUndUntergruppen;
+    case ListChoice::MainAndSubGroups:
+      e.listKind = kMainAndSubGroups;
       break;
-    case ListChoice::NurHauptgruppen:
-      e.listenart = kNurHauptgruppen;
+    case ListChoice::MainGroupsOnly:
+      e.listKind = kMainGroupsOnly;
       break;
-    case ListChoice::Abrechnung:
-      e.listenart = kAbrechnung;
+    case ListChoice::AnnualStatement:
+      e.listKind = kAnnualStatement;
       break;
-    case ListChoice::Kontenplan:
-      e.listenart = kKontenplan;
+    case ListChoice::AccountPlan:
+      e.listKind = kAccountPlan;
       break;
-    case ListChoice::AuswahlHauptgruppe:
-      hauptgruppenwahl = 1;
-      e.kassenwahl = 1;
+    case ListChoice::ChosenMainGroups:
+      byMainGroup = true;
+      e.accountListing = 1;
       break;
-    case ListChoice::Kassastand:
-      e.kassenwahl = 1;
+    case ListChoice::CashStatus:
+      e.accountListing = 1;
       break;
   }
-  e.auswahlart = choice.auswahlart;
-  e.ausgabeart = choice.ausgabeart;
-  return hauptgruppenwahl;
+  e.selectionKind = choice.selectionKind;
+  e.output = choice.output;
+  return byMainGroup;
 }
 
-void resetMenu(PageEngine& e) {
-  e.kassenwahl = 0;
-  e.listenart = kAlleBewegungen;
-  e.auswahlart = 0;
-  e.ausgabeart = kBildschirm;
+void resetListState(PageEngine& e) {
+  e.accountListing = 0;
+  e.listKind = kAllMovements;
+  e.selectionKind = 0;
+  e.output = kScreen;
 }
 
 }  // namespace print

@@ -6,26 +6,26 @@ namespace print {
 
 // The eight kinds of the group "Art des Ausdruckes".
 enum class ListChoice {
-  Tagesjournal,
-  AlleBewegungen,
-  HauptUndUntergruppen,
-  NurHauptgruppen,
-  Abrechnung,
-  Kontenplan,
-  AuswahlHauptgruppe,
-  Kassastand,
+  DayJournal,        // "Tagesjournal"
+  AllMovements,      // "Alle Bewegungen"
+  MainAndSubGroups,  // "Haupt- und Untergruppen"
+  MainGroupsOnly,    // "Nur Hauptgruppen"
+  AnnualStatement,   // "Abrechnung - Sorvat"
+  AccountPlan,       // "Kontenplan"
+  ChosenMainGroups,  // "Auswahl - Hauptgruppe"
+  CashStatus,        // "Kassastand"
 };
 
 // The menu's choices: kind, "Auswahl" (0 none, 1 text, 2 date), output (0 screen, 1 printer).
 struct MenuChoice {
-  ListChoice kind = ListChoice::AlleBewegungen;
-  int auswahlart = 0;
-  int ausgabeart = kBildschirm;
+  ListChoice kind = ListChoice::AllMovements;
+  int selectionKind = 0;
+  int output = kScreen;
 };
 
-// Reads the choices into the engine (start step 1); returns `Hauptgruppenwahl`.
-int applyChoice(PageEngine& e, const MenuChoice& choice);
-// The menu reset after every list (`FormActivate`): kinds, selection and output to their defaults.
-void resetMenu(PageEngine& e);
+// Reads the choices into the engine; true when the main groups are to be chosen.
+bool applyChoice(PageEngine& e, const MenuChoice& choice);
+// The engine's menu state after every list: kind, selection and output at their defaults.
+void resetListState(PageEngine& e);
 
 }  // namespace print

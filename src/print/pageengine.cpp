@@ -8,12 +8,12 @@ namespace print {
 
 namespace {
 
-const QString kUebertrag = QStringLiteral("ÜBERTRAG");
-const QString kSumme = QStringLiteral("SUMME");
+const QString kCarryOverLabel = QStringLiteral("ÜBERTRAG");
+const QString kSumLabel = QStringLiteral("SUMME");
 
 }  // namespace
 
-PageEngine::PageEngine() : uebertragtext(kUebertrag) {}
+PageEngine::PageEngine() : carryOverLabel(kCarryOverLabel) {}
 
 void PageEngine::calibrate(int size, int letters, double target) {
   surface_->setFontName(QStringLiteral("Arial"));
@@ -21,224 +21,224 @@ void PageEngine::calibrate(int size, int letters, double target) {
   surface_->setFontSize(size);
   // A font number that is no positive count would divide by zero; the default stands in.
   if (letters <= 0) letters = 15;
-  const int w = surface_->textWidth(Replicate(u'a', letters));
-  schriftfaktor = w > 0 ? target / w : 1.0;
-  groesse(10);
+  const int w = surface_->textWidth(repeated(u'a', letters));
+  fontScale = w > 0 ? target / w : 1.0;
+  setSize(10);
 }
 
 void PageEngine::beginPrinter(Surface& surface) {
   surface_ = &surface;
-  ausgabeart = kDrucker;
-  blaetterstatus = kDruck;
+  output = kPrinter;
+  paging = kPrinting;
   surface.setPenWidth(2);
-  calibrate(55, settings.druckfont, 1440.0);
-  linienversatz = rnd(zeile() / 10.0);
-  betragsbreite = breite(QStringLiteral("999.999.999.999"));
-  xLinks = 111;
-  xNummer = 200;
-  xDatum = 225;
+  calibrate(55, settings.printerFont, 1440.0);
+  ruleOffset = roundHalfEven(lineStep() / 10.0);
+  amountWidth = textWidth(QStringLiteral("999.999.999.999"));
+  xLeft = 111;
+  xNumber = 200;
+  xDate = 225;
   xCode = 460;
   xText = 730;
-  xAusgaben = 1860;
-  xEinnahmen = 1860 - betragsbreite;
-  xDif = 1860 - 2 * betragsbreite;
-  if (listenart != kTagesjournal) zeroSums();
-  seitenzahl = 1;
-  zeilenpos = settings.seiteOben;
+  xExpense = 1860;
+  xIncome = 1860 - amountWidth;
+  xDifference = 1860 - 2 * amountWidth;
+  if (listKind != kDayJournal) zeroSums();
+  pageNumber = 1;
+  linePos = settings.pageTop;
 }
 
 void PageEngine::beginScreen(Surface& surface) {
   surface_ = &surface;
-  ausgabeart = kBildschirm;
-  blaetterstatus = kZeichnen;
+  output = kScreen;
+  paging = kDrawing;
   surface.setPenWidth(1);
   const int sw = surface.screenWidth();
-  calibrate(130, settings.bildschirmfont, sw);
-  linienversatz = rnd(zeile() / 8.0);
-  zeilenpos = 1;
-  betragsbreite = breite(QStringLiteral("999.999.999.999.999"));
+  calibrate(130, settings.screenFont, sw);
+  ruleOffset = roundHalfEven(lineStep() / 8.0);
+  linePos = 1;
+  amountWidth = textWidth(QStringLiteral("999.999.999.999.999"));
   const double u = sw / 800.0;
-  const int m = rnd(0.05 * sw);
-  xLinks = rnd(1 * u);
-  xNummer = rnd(35 * u);
-  xDatum = rnd(55 * u);
-  xCode = rnd(140 * u);
-  xText = rnd(230 * u);
-  xDif = sw - 2 * betragsbreite - m;
-  xEinnahmen = sw - betragsbreite - m;
-  xAusgaben = sw - m;
-  if (listenart != kTagesjournal) zeroSums();
+  const int m = roundHalfEven(0.05 * sw);
+  xLeft = roundHalfEven(1 * u);
+  xNumber = roundHalfEven(35 * u);
+  xDate = roundHalfEven(55 * u);
+  xCode = roundHalfEven(140 * u);
+  xText = roundHalfEven(230 * u);
+  xDifference = sw - 2 * amountWidth - m;
+  xIncome = sw - amountWidth - m;
+  xExpense = sw - m;
+  if (listKind != kDayJournal) zeroSums();
 }
 
 void PageEngine::zeroSums() {
-  summeTotal.clear();
-  summeArt.clear();
-  summeHaupt.clear();
-  summeUnter.clear();
-  summeAnlagen.clear();
+  totalSum.clear();
+  kindSum.clear();
+  mainGroupSum.clear();
+  subGroupSum.clear();
+  otherAssetsSum.clear();
 }
 
-int PageEngine::zeile() {
+int PageEngine::lineStep() {
   const double c = surface_->emHeight();
-  return printing() ? rnd(-1.2 * c) : rnd(1.2 * c);
+  return printing() ? roundHalfEven(-1.2 * c) : roundHalfEven(1.2 * c);
 }
 
-bool PageEngine::contr() {
-  const bool journalPage = listenart == kTagesjournal && !anhangmodus;
+bool PageEngine::ensureRoom() {
+  const bool journalPage = listKind == kDayJournal && !inSections;
   if (printing()) {
-    if (zeilenpos < settings.seiteUnten - linienversatz) {
+    if (linePos < settings.pageBottom - ruleOffset) {
       if (journalPage) {
-        uebertragtext = kSumme;
-        liniensumme();
-        zeilenpos -= linienversatz;
-        ubertrag();
-        uebertragtext = kUebertrag;
+        carryOverLabel = kSumLabel;
+        drawSumBox();
+        linePos -= ruleOffset;
+        drawCarryOver();
+        carryOverLabel = kCarryOverLabel;
       }
-      zeilenpos = settings.seiteOben;
-      pageNumber(seitenzahl);
-      ++seitenzahl;
+      linePos = settings.pageTop;
+      drawPageNumber(pageNumber);
+      ++pageNumber;
       surface_->newPage();
       if (journalPage) {
-        drucktitel();
-        kopf();
-        ubertrag();
+        drawJournalTitle();
+        drawColumnHead();
+        drawCarryOver();
       }
     }
     return true;
   }
   // An aborted screen list draws nothing more.
-  if (blaetterstatus == kAbbruch) return false;
+  if (paging == kAborted) return false;
   const int h = surface_->screenHeight();
-  if (zeilenpos <= h - rnd(h / 4.0)) return true;
+  if (linePos <= h - roundHalfEven(h / 4.0)) return true;
   if (journalPage) {
-    uebertragtext = kUebertrag;
-    liniensumme();
-    ubertrag();
-    uebertragtext = kSumme;
+    carryOverLabel = kCarryOverLabel;
+    drawSumBox();
+    drawCarryOver();
+    carryOverLabel = kSumLabel;
   }
   if (wait) wait(WaitKind::NextPage);
-  if (blaetterstatus == kZeichnen) Button9Click();
-  if (blaetterstatus == kAbbruch) return false;
+  if (paging == kDrawing) abortList();
+  if (paging == kAborted) return false;
   surface_->clear();
-  zeilenpos = 1;
-  blaetterstatus = kZeichnen;
+  linePos = 1;
+  paging = kDrawing;
   if (journalPage) {
-    drucktitel();
-    kopf();
-    uebertragtext = kUebertrag;
-    ubertrag();
+    drawJournalTitle();
+    drawColumnHead();
+    carryOverLabel = kCarryOverLabel;
+    drawCarryOver();
   }
-  if (listenart == kAlleBewegungen || listenart == kHauptUndUntergruppen || listenart == kNurHauptgruppen)
-    Kopfformulare(*this);
+  if (listKind == kAllMovements || listKind == kMainAndSubGroups || listKind == kMainGroupsOnly)
+    drawListingHead(*this);
   return true;
 }
 
-QString PageEngine::euro(int64_t cents) const {
+QString PageEngine::amountText(int64_t cents) const {
   if (cents == 0) return {};
   return data::formatAmount(cents);
 }
 
-void PageEngine::linien() {
-  if (!linesOn()) return;
-  const int top = zeilenpos - linienversatz;
-  const int bottom = zeilenpos + zeile() - linienversatz;
-  const int e = xEinnahmen - breite(QStringLiteral("EINNAHMEN")) - 10;
-  for (int x : {xLinks, xDatum - 10, xCode - 10, xText - 10, e, xEinnahmen + 10, xAusgaben + 10})
+void PageEngine::drawCellRules() {
+  if (!frameLinesOn()) return;
+  const int top = linePos - ruleOffset;
+  const int bottom = linePos + lineStep() - ruleOffset;
+  const int e = xIncome - textWidth(QStringLiteral("EINNAHMEN")) - 10;
+  for (int x : {xLeft, xDate - 10, xCode - 10, xText - 10, e, xIncome + 10, xExpense + 10})
     surface_->line(x, top, x, bottom);
 }
 
-void PageEngine::liniensumme() {
-  if (!linesOn()) return;
-  const int top = zeilenpos - linienversatz;
-  const int bottom = zeilenpos + zeile() - linienversatz;
-  const int e = xEinnahmen - breite(QStringLiteral("EINNAHMEN")) - 10;
-  for (int x : {e, xEinnahmen + 10, xAusgaben + 10}) surface_->line(x, top, x, bottom);
-  surface_->line(e, top, xAusgaben + 10, top);
-  surface_->line(e, bottom, xAusgaben + 10, bottom);
+void PageEngine::drawSumBox() {
+  if (!frameLinesOn()) return;
+  const int top = linePos - ruleOffset;
+  const int bottom = linePos + lineStep() - ruleOffset;
+  const int e = xIncome - textWidth(QStringLiteral("EINNAHMEN")) - 10;
+  for (int x : {e, xIncome + 10, xExpense + 10}) surface_->line(x, top, x, bottom);
+  surface_->line(e, top, xExpense + 10, top);
+  surface_->line(e, bottom, xExpense + 10, bottom);
 }
 
-void PageEngine::kopf() {
-  if (!linesOn() || !contr()) return;
-  text(xLinks, zeilenpos, QStringLiteral("  Nr."));
-  text(xDatum, zeilenpos, QStringLiteral("Datum"));
-  text(xCode, zeilenpos, QStringLiteral("Code  -  (Kassa)"));
-  text(xText, zeilenpos, QStringLiteral("Beschreibung"));
-  rechts(xEinnahmen, zeilenpos, QStringLiteral("Einnahmen"));
-  rechts(xAusgaben, zeilenpos, QStringLiteral("Ausgaben"));
-  fett(false);
+void PageEngine::drawColumnHead() {
+  if (!frameLinesOn() || !ensureRoom()) return;
+  text(xLeft, linePos, QStringLiteral("  Nr."));
+  text(xDate, linePos, QStringLiteral("Datum"));
+  text(xCode, linePos, QStringLiteral("Code  -  (Kassa)"));
+  text(xText, linePos, QStringLiteral("Beschreibung"));
+  textRight(xIncome, linePos, QStringLiteral("Einnahmen"));
+  textRight(xExpense, linePos, QStringLiteral("Ausgaben"));
+  setBold(false);
   if (cellRules()) {
-    linien();
-    const int top = zeilenpos - linienversatz;
-    const int bottom = zeilenpos + zeile() - linienversatz;
-    surface_->line(xLinks, top, xAusgaben + 10, top);
-    surface_->line(xLinks, bottom, xAusgaben + 10, bottom);
+    drawCellRules();
+    const int top = linePos - ruleOffset;
+    const int bottom = linePos + lineStep() - ruleOffset;
+    surface_->line(xLeft, top, xExpense + 10, top);
+    surface_->line(xLeft, bottom, xExpense + 10, bottom);
   }
-  zeilenpos += zeile();
+  linePos += lineStep();
 }
 
-void PageEngine::drucktitel() {
+void PageEngine::drawJournalTitle() {
   surface_->clear();
-  groesse(12);
-  fett(true);
-  text(xLinks, zeilenpos,
+  setSize(12);
+  setBold(true);
+  text(xLeft, linePos,
        QStringLiteral("Journal der Pfarrei: ") + header.parish + QStringLiteral(", ") + header.place +
            QStringLiteral(" - Rechnungsjahr ") + header.yearText);
-  zeilenpos += 2 * zeile();
-  fett(false);
-  groesse(10);
+  linePos += 2 * lineStep();
+  setBold(false);
+  setSize(10);
 }
 
-void PageEngine::ubertrag() {
-  text(xText, zeilenpos, uebertragtext);
-  difText(summeUnter.diff());
-  rechts(xEinnahmen, zeilenpos, euro(summeUnter.einnahme));
-  rechts(xAusgaben, zeilenpos, euro(summeUnter.ausgabe));
-  linien();
-  zeilenpos += zeile();
+void PageEngine::drawCarryOver() {
+  text(xText, linePos, carryOverLabel);
+  drawDifference(subGroupSum.diff());
+  textRight(xIncome, linePos, amountText(subGroupSum.income));
+  textRight(xExpense, linePos, amountText(subGroupSum.expense));
+  drawCellRules();
+  linePos += lineStep();
 }
 
-void PageEngine::difText(int64_t cents) {
-  text(xDif - betragsbreite - breite(QStringLiteral("Dif.:")), zeilenpos, QStringLiteral("(Dif.:"));
-  rechts(xDif, zeilenpos, euro(cents) + QStringLiteral(")"));
+void PageEngine::drawDifference(int64_t cents) {
+  text(xDifference - amountWidth - textWidth(QStringLiteral("Dif.:")), linePos, QStringLiteral("(Dif.:"));
+  textRight(xDifference, linePos, amountText(cents) + QStringLiteral(")"));
 }
 
 void PageEngine::finishScreenList() {
-  if (printing() || blaetterstatus >= kAbbruch) return;
-  blaetterstatus = kZeichnen;
+  if (printing() || paging >= kAborted) return;
+  paging = kDrawing;
   if (wait) wait(WaitKind::EndOfList);
-  if (blaetterstatus == kZeichnen) Button1Click();
+  if (paging == kDrawing) endList();
 }
 
 void PageEngine::endPrinted() {
-  pageNumber(surface_->pageNumber());
+  drawPageNumber(surface_->pageNumber());
   surface_->finish();
 }
 
-void PageEngine::pageNumber(int number) {
-  text(950, settings.seiteUnten - 50, QStringLiteral("- %1 -").arg(number));
+void PageEngine::drawPageNumber(int number) {
+  text(950, settings.pageBottom - 50, QStringLiteral("- %1 -").arg(number));
 }
 
-void PageEngine::Button6Click() { blaetterstatus = kWeiter; }
+void PageEngine::nextPage() { paging = kNextPage; }
 
-void PageEngine::Button9Click() {
-  zeilenpos = 1;
-  blaetterstatus = kAbbruch;
+void PageEngine::abortList() {
+  linePos = 1;
+  paging = kAborted;
 }
 
-void PageEngine::Button1Click() { Button9Click(); }
+void PageEngine::endList() { abortList(); }
 
-void PageEngine::groesse(int k) { surface_->setFontSize(rnd(k * schriftfaktor)); }
+void PageEngine::setSize(int k) { surface_->setFontSize(roundHalfEven(k * fontScale)); }
 
-void PageEngine::fett(bool bold) { surface_->setBold(bold); }
+void PageEngine::setBold(bool bold) { surface_->setBold(bold); }
 
-int PageEngine::breite(const QString& text) { return surface_->textWidth(text); }
+int PageEngine::textWidth(const QString& text) { return surface_->textWidth(text); }
 
 void PageEngine::text(int x, int y, const QString& text) {
   if (!text.isEmpty()) surface_->text(x, y, text);
 }
 
-void PageEngine::rechts(int xRight, int y, const QString& text) {
-  if (!text.isEmpty()) surface_->text(xRight - breite(text), y, text);
+void PageEngine::textRight(int xRight, int y, const QString& text) {
+  if (!text.isEmpty()) surface_->text(xRight - textWidth(text), y, text);
 }
 
 }  // namespace print

@@ -10,72 +10,82 @@
 
 namespace print {
 
-// Values of `Listenart`.
+// The kind of list being drawn.
 enum ListKind : int {
-  kTagesjournal = -1,
-  kAlleBewegungen = 0,
-  kHauptUndUntergruppen = 1,
-  kNurHauptgruppen = 2,
-  kAbrechnung = 3,
-  kKontenplan = 4,
+  kDayJournal = -1,
+  kAllMovements = 0,
+  kMainAndSubGroups = 1,
+  kMainGroupsOnly = 2,
+  kAnnualStatement = 3,
+  kAccountPlan = 4,
 };
 
-// Values of `Ausgabeart`.
-enum Output : int { kBildschirm = 0, kDrucker = 1, kAbgebrochen = 3 };
+// Where a list goes; cancelled after the print dialog was cancelled.
+enum Output : int { kScreen = 0, kPrinter = 1, kCancelled = 3 };
 
-// Values of `Blaetterstatus`.
-enum Paging : int { kZeichnen = 0, kWeiter = 1, kAbbruch = 3, kDruck = 6 };
+// The paging state: drawing (or waiting at a full screen page), next page asked for, aborted
+// (also at the end of a screen list), or printing.
+enum Paging : int { kDrawing = 0, kNextPage = 1, kAborted = 3, kPrinting = 6 };
 
 // What the screen page waits for: the next page of a list, or the end of a list.
 enum class WaitKind { NextPage, EndOfList };
 
-// The page engine of the print window `TFDrucken`: one instance, its state shared by every
-// list. Producers ask `contr` before each line, draw at `zeilenpos` and add `zeile`.
+// The page engine of the print window: one instance, its state shared by every list.
+// Producers ask `ensureRoom` before each line, draw at `linePos` and add `lineStep`.
 class PageEngine {
  public:
   PageEngine();
 
-  // Menu and list state.
-  int listenart = kAlleBewegungen;
-  int kassenwahl = 0;
-  int auswahlart = 0;
-  int ausgabeart = kBildschirm;
-  int blaetterstatus = kZeichnen;
-  bool anhangmodus = false;
+  // Menu and list state. `accountListing` is 1 for the cash status and the main-group listing;
+  // `selectionKind` 0 none, 1 text, 2 date; `inSections` while the journal draws its sections
+  // after the total (no carry-over at page breaks then).
+  int listKind = kAllMovements;
+  int accountListing = 0;
+  int selectionKind = 0;
+  int output = kScreen;
+  int paging = kDrawing;
+  bool inSections = false;
 
-  // Page state.
-  int zeilenpos = 0;
-  int linienversatz = 0;
-  int seitenzahl = 1;
-  double schriftfaktor = 1.0;
-  int betragsbreite = 0;
-  int xLinks = 0, xNummer = 0, xDatum = 0, xCode = 0, xText = 0, xDif = 0, xEinnahmen = 0, xAusgaben = 0;
-  SumPair summeTotal, summeArt, summeHaupt, summeUnter, summeAnlagen;
-  QString uebertragtext;
+  // Page state: y of the next line; how far a line's rules lie above its top; the sheet being
+  // printed; the font scale of the calibration; the width of one amount column; the columns.
+  int linePos = 0;
+  int ruleOffset = 0;
+  int pageNumber = 1;
+  double fontScale = 1.0;
+  int amountWidth = 0;
+  int xLeft = 0, xNumber = 0, xDate = 0, xCode = 0, xText = 0, xDifference = 0, xIncome = 0, xExpense = 0;
+  SumPair totalSum, kindSum, mainGroupSum, subGroupSum, otherAssetsSum;
+  QString carryOverLabel;
 
   PrintSettings settings;
   ListHeader header;
 
-  // Runs the screen page's message loop until `blaetterstatus` is no longer 0; the button
+  // Runs the screen page's message loop until `paging` is no longer 0; the button
   // handlers below end it. Without one, a screen list ends at its first full page.
   std::function<void(WaitKind)> wait;
 
-  // Set-up of printed output (`drucken` steps 3 to 7) and of the screen page (`listeClick`
-  // steps 2 to 4) on a surface that stays valid until the list ends.
+  // Set-up of printed output and of the screen page (fonts, columns, sums, first line) on a
+  // surface that stays valid until the list ends.
   void beginPrinter(Surface& surface);
   void beginScreen(Surface& surface);
   Surface& surface() const { return *surface_; }
-  bool printing() const { return ausgabeart == kDrucker; }
+  bool printing() const { return output == kPrinter; }
 
-  int zeile();
-  bool contr();
-  QString euro(int64_t cents) const;
-  static QString Replicate(QChar c, int n) { return QString(n, c); }
-  void linien();
-  void liniensumme();
-  void kopf();
-  void drucktitel();
-  void ubertrag();
+  // The line step of the current font: negative on paper, positive on the screen.
+  int lineStep();
+  // True when the caller may draw a line at `linePos`, after breaking the page if the line does
+  // not fit; false once a screen list was aborted.
+  bool ensureRoom();
+  // An amount with thousands separators and two decimals; nothing for 0.
+  QString amountText(int64_t cents) const;
+  static QString repeated(QChar c, int n) { return QString(n, c); }
+  // The vertical rules of the current line's cells, and the box around its two amounts.
+  void drawCellRules();
+  void drawSumBox();
+  // The journal's column head, page title and carry-over line.
+  void drawColumnHead();
+  void drawJournalTitle();
+  void drawCarryOver();
   // End of a screen list: wait for "ENDE DER LISTE" unless aborted.
   void finishScreenList();
   // End of a printed list: the last page number, then the document is closed.
@@ -83,21 +93,21 @@ class PageEngine {
   void zeroSums();
 
   // Button handlers: "Weiterblättern", "Abbruch", "ENDE DER LISTE".
-  void Button6Click();
-  void Button9Click();
-  void Button1Click();
+  void nextPage();
+  void abortList();
+  void endList();
 
   // Drawing helpers in the engine's coordinates and fonts.
-  void groesse(int k);  // font size rnd(k × Schriftfaktor)
-  void fett(bool bold);
-  int breite(const QString& text);
+  void setSize(int k);  // font size roundHalfEven(k × fontScale)
+  void setBold(bool bold);
+  int textWidth(const QString& text);
   void text(int x, int y, const QString& text);
-  void rechts(int xRight, int y, const QString& text);  // right-aligned on xRight
-  void pageNumber(int number);
-  // Left edge of "(Dif.:" and its amount right-aligned on `xDif`, at `zeilenpos`.
-  void difText(int64_t cents);
-  bool linesOn() const { return settings.grLinie != "0"; }
-  bool cellRules() const { return settings.grLinie == "1"; }
+  void textRight(int xRight, int y, const QString& text);  // right-aligned on xRight
+  void drawPageNumber(int number);
+  // Left edge of "(Dif.:" and its amount right-aligned on `xDifference`, at `linePos`.
+  void drawDifference(int64_t cents);
+  bool frameLinesOn() const { return settings.frameLines != "0"; }
+  bool cellRules() const { return settings.frameLines == "1"; }
 
  private:
   void calibrate(int size, int letters, double target);

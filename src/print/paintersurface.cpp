@@ -63,10 +63,10 @@ void PainterSurface::setPenWidth(int width) {
 
 int PainterSurface::textWidth(const QString& text) {
   const QFontMetricsF metrics(font_, device());
-  return rnd(metrics.horizontalAdvance(text) / scale_);
+  return roundHalfEven(metrics.horizontalAdvance(text) / scale_);
 }
 
-int PainterSurface::emHeight() { return rnd(size_ * unitsPerInch_ / 72.0); }
+int PainterSurface::emHeight() { return roundHalfEven(size_ * unitsPerInch_ / 72.0); }
 
 void PainterSurface::text(int x, int y, const QString& text) {
   if (!painter_) return;

@@ -26,17 +26,17 @@ QString printListToPdf(const ListOptions& options) {
   const QFileInfo journal(options.journal);
   if (!journal.isFile()) fail(QStringLiteral("Die Journaldatei \"%1\" gibt es nicht.").arg(options.journal));
   const std::string folder = journal.absolutePath().toStdString() + "/";
-  const std::string hauptdatei = journal.fileName().toStdString();
-  const std::string kontodatei = data::planFileFor(hauptdatei);
-  if (!dbase::fileExists(dbase::resolveCaseInsensitive(folder, kontodatei)))
+  const std::string journalFile = journal.fileName().toStdString();
+  const std::string planFile = data::planFileFor(journalFile);
+  if (!dbase::fileExists(dbase::resolveCaseInsensitive(folder, planFile)))
     fail(QStringLiteral("Der Kontenplan \"%1\" neben der Journaldatei fehlt.")
-             .arg(QString::fromStdString(kontodatei)));
+             .arg(QString::fromStdString(planFile)));
 
   util::ProgramValues values;
   data::readSettings(folder, values);
   PageEngine e;
   e.settings = printSettings(values);
-  YearData year(folder, hauptdatei, kontodatei);
+  YearData year(folder, journalFile, planFile);
   e.header = year.header();
   e.header.printedAt = QDateTime::currentDateTime();
   QString notice;

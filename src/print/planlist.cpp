@@ -23,22 +23,22 @@ void head(PageEngine& e, const PlanLookup& plan) {
     parish = q(data::upperCp1252(h->text));
     place = q(h->texth);
   }
-  e.groesse(12);
-  e.fett(true);
-  e.text(e.xLinks, e.zeilenpos, QStringLiteral("Ort: ") + place);
-  e.zeilenpos += e.zeile();
-  e.text(e.xLinks, e.zeilenpos, QStringLiteral("Pfarrei: ") + parish);
-  e.rechts(e.xAusgaben, e.zeilenpos, QStringLiteral("Kontenplan ") + e.header.yearText);
-  e.groesse(11);
-  e.zeilenpos += 2 * e.zeile();
-  e.surface().line(e.xLinks, e.zeilenpos, e.xAusgaben, e.zeilenpos);
-  e.zeilenpos += e.zeile();
-  e.fett(false);
+  e.setSize(12);
+  e.setBold(true);
+  e.text(e.xLeft, e.linePos, QStringLiteral("Ort: ") + place);
+  e.linePos += e.lineStep();
+  e.text(e.xLeft, e.linePos, QStringLiteral("Pfarrei: ") + parish);
+  e.textRight(e.xExpense, e.linePos, QStringLiteral("Kontenplan ") + e.header.yearText);
+  e.setSize(11);
+  e.linePos += 2 * e.lineStep();
+  e.surface().line(e.xLeft, e.linePos, e.xExpense, e.linePos);
+  e.linePos += e.lineStep();
+  e.setBold(false);
 }
 
 }  // namespace
 
-void kontenplan(PageEngine& e, const PlanLookup& plan) {
+void drawAccountPlan(PageEngine& e, const PlanLookup& plan) {
   head(e, plan);
   std::string kind, group;
   for (const data::PlanRecord& r : plan.records()) {
@@ -47,25 +47,25 @@ void kontenplan(PageEngine& e, const PlanLookup& plan) {
     if (code.substr(0, 2) != kind) {
       kind = code.substr(0, 2);
       group.clear();
-      e.fett(true);
-      e.zeilenpos += e.zeile();
-      if (e.contr()) e.text(e.xLinks, e.zeilenpos, q(data::upperCp1252(r.texta)));
-      e.fett(false);
-      e.zeilenpos += 2 * e.zeile();
+      e.setBold(true);
+      e.linePos += e.lineStep();
+      if (e.ensureRoom()) e.text(e.xLeft, e.linePos, q(data::upperCp1252(r.texta)));
+      e.setBold(false);
+      e.linePos += 2 * e.lineStep();
     }
     if (std::string(data::groupKey(code)) != group) {
       group = data::groupKey(code);
-      e.fett(true);
-      e.zeilenpos += e.zeile();
-      if (e.contr())
-        e.text(e.xLinks, e.zeilenpos, q(data::kindAndMain(code)) + QStringLiteral(" ") + q(r.texth));
-      e.fett(false);
-      e.zeilenpos += e.zeile();
+      e.setBold(true);
+      e.linePos += e.lineStep();
+      if (e.ensureRoom())
+        e.text(e.xLeft, e.linePos, q(data::kindAndMain(code)) + QStringLiteral(" ") + q(r.texth));
+      e.setBold(false);
+      e.linePos += e.lineStep();
     }
-    if (e.contr())
-      e.text(e.xLinks + e.breite(q(data::groupKey(code))), e.zeilenpos,
+    if (e.ensureRoom())
+      e.text(e.xLeft + e.textWidth(q(data::groupKey(code))), e.linePos,
              q(data::subGroup(code)) + QStringLiteral(". ") + q(r.text));
-    e.zeilenpos += e.zeile();
+    e.linePos += e.lineStep();
   }
   e.finishScreenList();
 }

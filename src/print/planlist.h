@@ -7,6 +7,6 @@ namespace print {
 
 // The account plan listing ("Kontenplan") after the output is open: head, then every kind
 // with its main groups and their indented accounts.
-void kontenplan(PageEngine& e, const PlanLookup& plan);
+void drawAccountPlan(PageEngine& e, const PlanLookup& plan);
 
 }  // namespace print

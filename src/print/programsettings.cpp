@@ -17,11 +17,11 @@ int fontNumber(const std::string& text) {
 
 PrintSettings printSettings(const util::ProgramValues& values) {
   PrintSettings s;
-  s.grLinie = values.grLinie;
-  s.druckfont = fontNumber(values.druckfont);
-  s.bildschirmfont = fontNumber(values.bildschirmfont);
-  s.seiteOben = values.seiteOben;
-  s.seiteUnten = values.seiteUnten;
+  s.frameLines = values.grLinie;
+  s.printerFont = fontNumber(values.druckfont);
+  s.screenFont = fontNumber(values.bildschirmfont);
+  s.pageTop = values.seiteOben;
+  s.pageBottom = values.seiteUnten;
   return s;
 }
 

@@ -5,6 +5,6 @@
 namespace print {
 
 // Font sizes, positions and scale factors round to the nearest integer, halves to even.
-inline int rnd(double x) { return static_cast<int>(std::nearbyint(x)); }
+inline int roundHalfEven(double x) { return static_cast<int>(std::nearbyint(x)); }
 
 }  // namespace print

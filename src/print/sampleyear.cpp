@@ -100,7 +100,7 @@ std::vector<data::PlanRecord> samplePlan(const std::string& parish, const std::s
 }
 
 Entries sampleJournal(int count, int year, unsigned seed) {
-  Random rnd{seed};
+  Random generator{seed};
   Entries out;
   auto add = [&](int month, int day, const std::string& cod, const std::string& codd, const char* text,
                  int64_t cents, bool income, int eroeffnung = 0) {
@@ -150,8 +150,8 @@ Entries sampleJournal(int count, int year, unsigned seed) {
       {" C0601", " C0201", "Darlehen an den Pfarrverein", 200000, false},
   }};
   while (static_cast<int>(out.size()) < count) {
-    const Pattern& p = patterns[static_cast<size_t>(rnd.below(static_cast<int>(patterns.size())))];
-    const int64_t cents = p.base / 2 + rnd.below(static_cast<int>(p.base)) + 1;
+    const Pattern& p = patterns[static_cast<size_t>(generator.below(static_cast<int>(patterns.size())))];
+    const int64_t cents = p.base / 2 + generator.below(static_cast<int>(p.base)) + 1;
     // Dates run through the year in entry order.
     const int64_t day = static_cast<int64_t>(out.size()) * 364 / (count > 0 ? count : 1);
     const dbase::Date date = dbase::Date::fromJulianDay(dbase::Date{year, 1, 1}.julianDay() + day);

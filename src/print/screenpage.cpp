@@ -10,7 +10,7 @@ const QColor kAqua(0, 255, 255);
 }
 
 ScreenPage::ScreenPage(QWidget* parent) : QWidget(parent), PainterSurface(1.0, false, 96.0) {
-  setObjectName(QStringLiteral("ListBox1"));
+  setObjectName(QStringLiteral("screenPage"));
   setAutoFillBackground(false);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);

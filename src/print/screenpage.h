@@ -8,7 +8,7 @@
 
 namespace print {
 
-// The screen page (`ListBox1`): an aqua drawing area in pixels, y downward.
+// The screen page: an aqua drawing area in pixels, y downward.
 class ScreenPage : public QWidget, public PainterSurface {
   Q_OBJECT
  public:

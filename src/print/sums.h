@@ -6,14 +6,14 @@ namespace print {
 
 // A running sum pair of the lists, in cents.
 struct SumPair {
-  int64_t einnahme = 0;
-  int64_t ausgabe = 0;
+  int64_t income = 0;
+  int64_t expense = 0;
 
-  int64_t diff() const { return einnahme - ausgabe; }
-  bool isZero() const { return einnahme == 0 && ausgabe == 0; }
-  void add(int64_t income, int64_t expense) {
-    einnahme += income;
-    ausgabe += expense;
+  int64_t diff() const { return income - expense; }
+  bool isZero() const { return income == 0 && expense == 0; }
+  void add(int64_t in, int64_t out) {
+    income += in;
+    expense += out;
   }
   void clear() { *this = SumPair{}; }
   bool operator==(const SumPair&) const = default;

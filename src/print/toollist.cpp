@@ -16,32 +16,32 @@ std::optional<dbase::Date> date(const QString& text) {
 }  // namespace
 
 ListInput toolListInput(const ListOptions& o, YearData& year, PageEngine& e, QString& notice) {
-  const int hauptgruppenwahl = applyChoice(e, {o.kind, o.auswahlart(), kDrucker});
+  const bool byMainGroup = applyChoice(e, {o.kind, o.selectionKind(), kPrinter});
   ListInput input;
-  if (o.kind == ListChoice::Tagesjournal) {
+  if (o.kind == ListChoice::DayJournal) {
     JournalRange range;
     if (!o.fromDate.isEmpty()) {
       range = {true, o.fromDate, o.toDate};
     } else {
-      range.von = o.from.isEmpty() ? QStringLiteral("1") : o.from;
-      range.bis = o.to.isEmpty() ? QString::number(journalBounds(year.journal()).lastNumber) : o.to;
+      range.from = o.from.isEmpty() ? QStringLiteral("1") : o.from;
+      range.to = o.to.isEmpty() ? QString::number(journalBounds(year.journal()).lastNumber) : o.to;
     }
     input.journal = prepareJournal(year.journal(), range);
-  } else if (e.kassenwahl == 1) {
+  } else if (e.accountListing == 1) {
     ChoiceRequest request;
-    request.hauptgruppenwahl = hauptgruppenwahl == 1;
-    request.chosen = o.codes.isEmpty() ? choiceEntries(year.plan(), request.hauptgruppenwahl) : o.codes;
-    request.detailansicht = o.detail;
-    request.auswahlart = o.auswahlart();
+    request.byMainGroup = byMainGroup;
+    request.chosen = o.codes.isEmpty() ? choiceEntries(year.plan(), request.byMainGroup) : o.codes;
+    request.withDetails = o.detail;
+    request.selectionKind = o.selectionKind();
     request.text = o.text.value_or(QString());
-    request.journalbeginn = journalBounds(year.journal()).firstDate;
-    request.startdatum = date(o.startDate);
-    request.enddatum = date(o.endDate);
+    request.journalStart = journalBounds(year.journal()).firstDate;
+    request.startDate = date(o.startDate);
+    request.endDate = date(o.endDate);
     switch (buildAccountQuery(year, request, input.accounts)) {
       case ChoiceOutcome::Ok:
         break;
       case ChoiceOutcome::NoneChosen:
-        notice = noneChosenMessage(request.hauptgruppenwahl);
+        notice = noneChosenMessage(request.byMainGroup);
         break;
       case ChoiceOutcome::TooMany:
         throw Error(ErrorCode::BadArgument, tooManyMessage().toStdString());

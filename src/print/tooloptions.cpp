@@ -13,13 +13,13 @@ namespace {
 
 const std::map<QString, ListChoice>& kinds() {
   static const std::map<QString, ListChoice> all = {
-      {QStringLiteral("journal"), ListChoice::Tagesjournal},
-      {QStringLiteral("alle"), ListChoice::AlleBewegungen},
-      {QStringLiteral("unter"), ListChoice::HauptUndUntergruppen},
-      {QStringLiteral("haupt"), ListChoice::NurHauptgruppen},
-      {QStringLiteral("kassa"), ListChoice::Kassastand},
-      {QStringLiteral("hauptwahl"), ListChoice::AuswahlHauptgruppe},
-      {QStringLiteral("kontenplan"), ListChoice::Kontenplan},
+      {QStringLiteral("journal"), ListChoice::DayJournal},
+      {QStringLiteral("alle"), ListChoice::AllMovements},
+      {QStringLiteral("unter"), ListChoice::MainAndSubGroups},
+      {QStringLiteral("haupt"), ListChoice::MainGroupsOnly},
+      {QStringLiteral("kassa"), ListChoice::CashStatus},
+      {QStringLiteral("hauptwahl"), ListChoice::ChosenMainGroups},
+      {QStringLiteral("kontenplan"), ListChoice::AccountPlan},
   };
   return all;
 }
@@ -99,8 +99,8 @@ ListOptions parseListOptions(const QStringList& args) {
   if (!kindGiven) fail(QStringLiteral("--kind fehlt."));
   if (o.pdf.isEmpty()) fail(QStringLiteral("--pdf fehlt."));
 
-  const bool journal = o.kind == ListChoice::Tagesjournal;
-  const bool accounts = o.kind == ListChoice::Kassastand || o.kind == ListChoice::AuswahlHauptgruppe;
+  const bool journal = o.kind == ListChoice::DayJournal;
+  const bool accounts = o.kind == ListChoice::CashStatus || o.kind == ListChoice::ChosenMainGroups;
   const bool byNumber = !o.from.isEmpty() || !o.to.isEmpty();
   const bool byDate = !o.fromDate.isEmpty() || !o.toDate.isEmpty();
   if ((byNumber || byDate) && !journal)
@@ -114,10 +114,10 @@ ListOptions parseListOptions(const QStringList& args) {
   if (dates && (o.startDate.isEmpty() || o.endDate.isEmpty()))
     fail(QStringLiteral("--start-date und --end-date gehören zusammen."));
   if (o.text && dates) fail(QStringLiteral("Entweder --text oder --start-date/--end-date."));
-  if ((o.text || dates) && (journal || o.kind == ListChoice::Kontenplan))
+  if ((o.text || dates) && (journal || o.kind == ListChoice::AccountPlan))
     fail(QStringLiteral("--text und --start-date/--end-date gelten nicht für journal und kontenplan."));
   if (o.text && o.text->isEmpty()) fail(QStringLiteral("--text braucht einen Text."));
-  const int digits = o.kind == ListChoice::AuswahlHauptgruppe ? 2 : 4;
+  const int digits = o.kind == ListChoice::ChosenMainGroups ? 2 : 4;
   for (QString& code : o.codes) {
     code = code.trimmed().toUpper();
     if (!isCode(code, digits))

@@ -12,7 +12,7 @@ namespace print {
 struct ListOptions {
   QString journal;
   QString pdf;
-  ListChoice kind = ListChoice::AlleBewegungen;
+  ListChoice kind = ListChoice::AllMovements;
   QString from, to;          // journal by numbers
   QString fromDate, toDate;  // journal by dates
   QStringList codes;         // cash accounts (kassa) or main groups (hauptwahl)
@@ -20,7 +20,7 @@ struct ListOptions {
   std::optional<QString> text;
   QString startDate, endDate;  // date selection
 
-  int auswahlart() const { return text ? 1 : (startDate.isEmpty() ? 0 : 2); }
+  int selectionKind() const { return text ? 1 : (startDate.isEmpty() ? 0 : 2); }
 };
 
 // Parses the arguments after "list"; throws print::Error (BadArgument) with a German message.

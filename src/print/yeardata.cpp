@@ -37,12 +37,12 @@ const data::PlanRecord* PlanLookup::find(std::string_view code) const {
   return r && r->cod == code ? r : nullptr;
 }
 
-std::string PlanLookup::codtext(std::string_view code) const {
+std::string PlanLookup::mainGroupText(std::string_view code) const {
   const data::PlanRecord* r = nearest(code);
   return r ? r->texth : std::string();
 }
 
-std::string PlanLookup::codtext1(std::string_view code) const {
+std::string PlanLookup::accountText(std::string_view code) const {
   const data::PlanRecord* r = nearest(code);
   return r ? r->text : std::string();
 }
@@ -54,14 +54,14 @@ std::string PlanLookup::linkedText(std::string_view code) const {
 
 const data::PlanRecord* PlanLookup::headerRecord() const { return find(data::kHeaderCode); }
 
-YearData::YearData(std::string datenpfad, std::string hauptdatei, std::string kontodatei)
-    : datenpfad_(std::move(datenpfad)),
-      hauptdatei_(std::move(hauptdatei)),
-      kontodatei_(std::move(kontodatei)) {}
+YearData::YearData(std::string dataFolder, std::string journalFile, std::string planFile)
+    : dataFolder_(std::move(dataFolder)),
+      journalFile_(std::move(journalFile)),
+      planFile_(std::move(planFile)) {}
 
-std::string YearData::journalPath() const { return dbase::resolveCaseInsensitive(datenpfad_, hauptdatei_); }
-std::string YearData::planPath() const { return dbase::resolveCaseInsensitive(datenpfad_, kontodatei_); }
-std::string YearData::tempPath() const { return dbase::resolveCaseInsensitive(datenpfad_, "temp.dbf"); }
+std::string YearData::journalPath() const { return dbase::resolveCaseInsensitive(dataFolder_, journalFile_); }
+std::string YearData::planPath() const { return dbase::resolveCaseInsensitive(dataFolder_, planFile_); }
+std::string YearData::tempPath() const { return dbase::resolveCaseInsensitive(dataFolder_, "temp.dbf"); }
 
 const Entries& YearData::journal() {
   if (!journalRead_) {
@@ -85,21 +85,21 @@ ListHeader YearData::header() {
     h.parish = data::fromCp1252(r->text);
     h.place = data::fromCp1252(r->texth);
   }
-  h.yearText = data::fromCp1252(data::yearOf(hauptdatei_)) + QStringLiteral("/") +
-               data::fromCp1252(data::sequenceOf(hauptdatei_));
-  h.titelzeile = titelzeile();
+  h.yearText = data::fromCp1252(data::yearOf(journalFile_)) + QStringLiteral("/") +
+               data::fromCp1252(data::sequenceOf(journalFile_));
+  h.titleLine = titleLine();
   return h;
 }
 
-QString YearData::titelzeile() {
+QString YearData::titleLine() {
   QString parish, place;
   if (const data::PlanRecord* r = plan().headerRecord()) {
     parish = data::fromCp1252(r->text);
     place = data::fromCp1252(r->texth);
   }
   return QStringLiteral("KOLVAN: ") + parish + QStringLiteral(" (") + place + QStringLiteral(") - ") +
-         data::fromCp1252(data::yearOf(kontodatei_)) + QStringLiteral("/") +
-         data::fromCp1252(data::sequenceOf(kontodatei_));
+         data::fromCp1252(data::yearOf(planFile_)) + QStringLiteral("/") +
+         data::fromCp1252(data::sequenceOf(planFile_));
 }
 
 Entries readJournal(const std::string& path) {

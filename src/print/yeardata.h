@@ -24,9 +24,9 @@ class PlanLookup {
   const data::PlanRecord* find(std::string_view code) const;
   // The record with this code or else the next one in code order, or null.
   const data::PlanRecord* nearest(std::string_view code) const;
-  // TEXTH (`codtext`) and TEXT (`codtext1`) of the record `nearest` finds; empty when none.
-  std::string codtext(std::string_view code) const;
-  std::string codtext1(std::string_view code) const;
+  // TEXTH (`mainGroupText`) and TEXT (`accountText`) of the record `nearest` finds; empty when none.
+  std::string mainGroupText(std::string_view code) const;
+  std::string accountText(std::string_view code) const;
   // TEXT of the record with exactly this code, as a view linked by code shows it.
   std::string linkedText(std::string_view code) const;
   const data::PlanRecord* headerRecord() const;
@@ -39,11 +39,11 @@ class PlanLookup {
 // The open year's files as the print window reads them.
 class YearData {
  public:
-  YearData(std::string datenpfad, std::string hauptdatei, std::string kontodatei);
+  YearData(std::string dataFolder, std::string journalFile, std::string planFile);
 
-  const std::string& datenpfad() const { return datenpfad_; }
-  const std::string& hauptdatei() const { return hauptdatei_; }
-  const std::string& kontodatei() const { return kontodatei_; }
+  const std::string& dataFolder() const { return dataFolder_; }
+  const std::string& journalFile() const { return journalFile_; }
+  const std::string& planFile() const { return planFile_; }
   std::string journalPath() const;
   std::string planPath() const;
   std::string tempPath() const;
@@ -54,10 +54,10 @@ class YearData {
   // Parish, place and "YYYY/NN" for the page heads.
   ListHeader header();
   // "KOLVAN: " + parish + " (" + place + ") - " + year/sequence of the plan file.
-  QString titelzeile();
+  QString titleLine();
 
  private:
-  std::string datenpfad_, hauptdatei_, kontodatei_;
+  std::string dataFolder_, journalFile_, planFile_;
   bool journalRead_ = false, planRead_ = false;
   Entries journal_;
   PlanLookup plan_;

@@ -24,9 +24,9 @@ AccountQuery query(const Entries& rows, bool detail, std::optional<dbase::Date> 
   AccountQuery q;
   q.rows = rows;
   sortByCodeDateNumber(q.rows, !mainGroups);
-  q.detailansicht = detail;
-  q.startdatum = start;
-  q.hauptgruppenwahl = mainGroups;
+  q.withDetails = detail;
+  q.startDate = start;
+  q.byMainGroup = mainGroups;
   return q;
 }
 
@@ -34,7 +34,7 @@ QStringList cashStatus(const AccountQuery& q) {
   Lister l = Lister::paper(-2700);
   ListInput input;
   input.accounts = q;
-  l.draw(kAlleBewegungen, smallPlan(), {}, input, 1);
+  l.draw(kAllMovements, smallPlan(), {}, input, 1);
   return l.page(0);
 }
 
@@ -145,7 +145,7 @@ TEST_F(AccountChoice, TextSelectionIsAValueAndIgnoresCase) {
   ChoiceRequest request;
   request.chosen << QStringLiteral("C0101 - Kassa / Hauptkassa")
                  << QStringLiteral("C0201 - Bank / Raiffeisenkasse");
-  request.auswahlart = 1;
+  request.selectionKind = 1;
   request.text = QStringLiteral("kERZ");
   AccountQuery q;
   ASSERT_EQ(buildAccountQuery(year, request, q), ChoiceOutcome::Ok);
@@ -160,10 +160,10 @@ TEST_F(AccountChoice, DateSelectionCopiesTheRangeIntoTempTable) {
   YearData year(folder, "kr202301.dbf", "kw202301.dbf");
   ChoiceRequest request;
   request.chosen << QStringLiteral("C0101 - Kassa / Hauptkassa");
-  request.auswahlart = 2;
-  request.journalbeginn = dbase::Date{2023, 1, 2};
-  request.startdatum = dbase::Date{2023, 2, 1};
-  request.enddatum = dbase::Date{2023, 2, 28};
+  request.selectionKind = 2;
+  request.journalStart = dbase::Date{2023, 1, 2};
+  request.startDate = dbase::Date{2023, 2, 1};
+  request.endDate = dbase::Date{2023, 2, 28};
   AccountQuery q;
   ASSERT_EQ(buildAccountQuery(year, request, q), ChoiceOutcome::Ok);
   // temp.dbf holds the entries from the first journal date to the end date, of every account.
@@ -171,13 +171,13 @@ TEST_F(AccountChoice, DateSelectionCopiesTheRangeIntoTempTable) {
   ASSERT_EQ(q.rows.size(), 2u);
   EXPECT_EQ(q.rows[0].nummer, 1);
   EXPECT_EQ(q.rows[1].nummer, 2);
-  EXPECT_EQ(*q.startdatum, (dbase::Date{2023, 2, 1}));
+  EXPECT_EQ(*q.startDate, (dbase::Date{2023, 2, 1}));
 }
 
 TEST_F(AccountChoice, MainGroupsSelectByTheAccountCode) {
   YearData year(folder, "kr202301.dbf", "kw202301.dbf");
   ChoiceRequest request;
-  request.hauptgruppenwahl = true;
+  request.byMainGroup = true;
   request.chosen << QStringLiteral("A01 - Gottesdienst");
   AccountQuery q;
   ASSERT_EQ(buildAccountQuery(year, request, q), ChoiceOutcome::Ok);

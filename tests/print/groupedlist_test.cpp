@@ -19,12 +19,12 @@ Entries year() {
           entry(8, "09.03.2023", " E0201", " C0101", "Spende ohne Betrag", 0, 0)};
 }
 
-Lister grouped(int listenart, const Entries& journal, int auswahlart = 0, const Selection& selection = {}) {
+Lister grouped(int listKind, const Entries& journal, int selectionKind = 0, const Selection& selection = {}) {
   Lister l = Lister::paper(-2700);
-  l.e.auswahlart = auswahlart;
+  l.e.selectionKind = selectionKind;
   ListInput input;
   input.selection = selection;
-  l.draw(listenart, smallPlan(), journal, input);
+  l.draw(listKind, smallPlan(), journal, input);
   return l;
 }
 
@@ -33,16 +33,16 @@ QString totalRow(const QStringList& rows, const QString& start) {
   return i < 0 ? QString() : rows[i];
 }
 
-TEST(Grouped, AlleBewegungenShowsGroupsRowsSumsAndTotals) {
-  Lister l = grouped(kAlleBewegungen, year());
+TEST(Grouped, AllMovementsShowsGroupsRowsSumsAndTotals) {
+  Lister l = grouped(kAllMovements, year());
   const QStringList rows = l.all();
-  const int ein = findRow(rows, QStringLiteral("Einnahmen"));
-  ASSERT_GT(ein, 0);
-  EXPECT_EQ(rows[ein + 1], QStringLiteral("(E01) - Hauptgruppe: Kirchliche Einnahmen"));
-  EXPECT_EQ(rows[ein + 2], QStringLiteral("(E0101) - Untergruppe: Sammlungen"));
-  EXPECT_TRUE(rows[ein + 3].startsWith(QStringLiteral("  Nr. | Datum")));
-  EXPECT_EQ(rows[ein + 4], QStringLiteral("1 | 02.01.2023 | E0101 - (C0101) | Sammlung  | 100,00"));
-  EXPECT_EQ(rows[ein + 6], QStringLiteral("Summe: U-Gruppe: | 150,00"));
+  const int income = findRow(rows, QStringLiteral("Einnahmen"));
+  ASSERT_GT(income, 0);
+  EXPECT_EQ(rows[income + 1], QStringLiteral("(E01) - Hauptgruppe: Kirchliche Einnahmen"));
+  EXPECT_EQ(rows[income + 2], QStringLiteral("(E0101) - Untergruppe: Sammlungen"));
+  EXPECT_TRUE(rows[income + 3].startsWith(QStringLiteral("  Nr. | Datum")));
+  EXPECT_EQ(rows[income + 4], QStringLiteral("1 | 02.01.2023 | E0101 - (C0101) | Sammlung  | 100,00"));
+  EXPECT_EQ(rows[income + 6], QStringLiteral("Summe: U-Gruppe: | 150,00"));
   EXPECT_EQ(totalRow(rows, QStringLiteral("Summe: H-Gruppe: ")),
             QStringLiteral("Summe: H-Gruppe: Kirchliche Einnahmen  | 170,00"));
 
@@ -67,13 +67,13 @@ TEST(Grouped, AlleBewegungenShowsGroupsRowsSumsAndTotals) {
 }
 
 TEST(Grouped, SectionAmountsStandInTheIncomeColumn) {
-  Lister l = grouped(kAlleBewegungen, year());
-  EXPECT_EQ(rightEdge(l, QStringLiteral("-30,00")), l.e.xEinnahmen);
-  EXPECT_EQ(rightEdge(l, QStringLiteral("180,00")), l.e.xEinnahmen);
+  Lister l = grouped(kAllMovements, year());
+  EXPECT_EQ(rightEdge(l, QStringLiteral("-30,00")), l.e.xIncome);
+  EXPECT_EQ(rightEdge(l, QStringLiteral("180,00")), l.e.xIncome);
 }
 
 TEST(Grouped, ZeroSubGroupAndBalancedMainGroupGetNoSumLine) {
-  const QStringList rows = grouped(kAlleBewegungen, year()).all();
+  const QStringList rows = grouped(kAllMovements, year()).all();
   const int e0201 = findRow(rows, QStringLiteral("(E0201) - Untergruppe"));
   ASSERT_GT(e0201, 0);
   EXPECT_TRUE(rows[e0201 + 2].contains(QStringLiteral("Spende ohne Betrag")));
@@ -83,7 +83,7 @@ TEST(Grouped, ZeroSubGroupAndBalancedMainGroupGetNoSumLine) {
 
 struct KindCase {
   const char* name;
-  int listenart;
+  int listKind;
   int subHeads;
   int entryRows;
   int mainHeads;
@@ -92,7 +92,7 @@ struct KindCase {
 class Kinds : public ::testing::TestWithParam<KindCase> {};
 
 TEST_P(Kinds, ShowWhatTheirKindShows) {
-  const QStringList rows = grouped(GetParam().listenart, year()).all();
+  const QStringList rows = grouped(GetParam().listKind, year()).all();
   EXPECT_EQ(countRows(rows, QStringLiteral(") - Untergruppe: ")), GetParam().subHeads);
   EXPECT_EQ(countRows(rows, QStringLiteral(".2023 | ")), GetParam().entryRows);
   EXPECT_EQ(countRows(rows, QStringLiteral(") - Hauptgruppe: ")), GetParam().mainHeads);
@@ -102,20 +102,20 @@ TEST_P(Kinds, ShowWhatTheirKindShows) {
 
 // Sections: E01(E0101,E0102) E02(E0201) | A01(A0101) | C01(C0101) C05(C0501) P02(P0201) | C05 | P02
 INSTANTIATE_TEST_SUITE_P(Grouped, Kinds,
-                         ::testing::Values(KindCase{"Alle", kAlleBewegungen, 9, 10, 8},
-                                           KindCase{"Unter", kHauptUndUntergruppen, 9, 0, 8},
-                                           KindCase{"Haupt", kNurHauptgruppen, 0, 0, 8}),
+                         ::testing::Values(KindCase{"AllMovements", kAllMovements, 9, 10, 8},
+                                           KindCase{"MainAndSubGroups", kMainAndSubGroups, 9, 0, 8},
+                                           KindCase{"MainGroupsOnly", kMainGroupsOnly, 0, 0, 8}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Grouped, NurHauptgruppenDrawsMainGroupSumsOnly) {
-  const QStringList rows = grouped(kNurHauptgruppen, year()).all();
+TEST(Grouped, MainGroupsOnlyDrawsMainGroupSumsOnly) {
+  const QStringList rows = grouped(kMainGroupsOnly, year()).all();
   EXPECT_EQ(countRows(rows, QStringLiteral("Summe: U-Gruppe:")), 0);
   EXPECT_EQ(countRows(rows, QStringLiteral("Summe: H-Gruppe:")), 7);
 }
 
 struct SelectionCase {
   const char* name;
-  int auswahlart;
+  int selectionKind;
   Selection selection;
   const char* income;
   const char* expense;
@@ -125,7 +125,7 @@ class Selections : public ::testing::TestWithParam<SelectionCase> {};
 
 TEST_P(Selections, EndAfterAusgaben) {
   const QStringList rows =
-      grouped(kAlleBewegungen, year(), GetParam().auswahlart, GetParam().selection).all();
+      grouped(kAllMovements, year(), GetParam().selectionKind, GetParam().selection).all();
   EXPECT_EQ(findRow(rows, QStringLiteral("SALDO EINNAHME")), -1);
   EXPECT_EQ(findRow(rows, QStringLiteral("Weitere flüssige Mittel")), -1);
   EXPECT_EQ(findRow(rows, QStringLiteral("GESAMTSUMME")), -1);
@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Grouped, EmptySectionDrawsNothingNotEvenItsTitle) {
   Entries onlyIncome = {entry(1, "02.01.2023", " E0101", " C0101", "Sammlung", 10000, 0)};
-  const QStringList rows = grouped(kAlleBewegungen, onlyIncome).all();
+  const QStringList rows = grouped(kAllMovements, onlyIncome).all();
   EXPECT_EQ(rows.indexOf(QStringLiteral("Ausgaben")), -1);
   EXPECT_EQ(rows.indexOf(QStringLiteral("Weitere flüssige Mittel")), -1);
   EXPECT_TRUE(
@@ -158,7 +158,7 @@ TEST(Grouped, EmptySectionDrawsNothingNotEvenItsTitle) {
 TEST(Grouped, SectionWhoseEntriesCancelOutKeepsItsTitle) {
   Entries j = {entry(1, "02.01.2023", " A0101", " C0101", "Kerzen", 0, 3000),
                entry(2, "03.01.2023", " A0101", " C0101", "Storno Kerzen", 0, -3000)};
-  const QStringList rows = grouped(kAlleBewegungen, j).all();
+  const QStringList rows = grouped(kAllMovements, j).all();
   EXPECT_GE(rows.indexOf(QStringLiteral("Ausgaben")), 0);
   EXPECT_EQ(findRow(rows, QStringLiteral("SUMME   .")), -1);
 }
@@ -169,13 +169,13 @@ TEST(Grouped, LongMainGroupTextIsCutBeforeTheDifferenceColumn) {
     if (r.cod.rfind(" E01", 0) == 0) r.texth = std::string(60, 'W');
   Lister l = Lister::paper(-2700);
   ListInput input;
-  l.draw(kAlleBewegungen, PlanLookup(records), year(), input);
+  l.draw(kAllMovements, PlanLookup(records), year(), input);
   for (const auto* t : l.rec.pages()[0].texts()) {
     if (!t->text.startsWith(QStringLiteral("Summe: H-Gruppe: WW"))) continue;
     l.rec.setBold(true);
     l.rec.setFontSize(t->size);
-    EXPECT_LE(l.rec.textWidth(t->text), l.e.xDif);
-    EXPECT_GT(l.rec.textWidth(t->text + u'W'), l.e.xDif);
+    EXPECT_LE(l.rec.textWidth(t->text), l.e.xDifference);
+    EXPECT_GT(l.rec.textWidth(t->text + u'W'), l.e.xDifference);
     return;
   }
   FAIL() << "no main-group sum";
@@ -183,7 +183,7 @@ TEST(Grouped, LongMainGroupTextIsCutBeforeTheDifferenceColumn) {
 
 TEST(Grouped, ScreenPagesRepeatTheAccountListingHead) {
   Lister l = Lister::screen(800, 250);
-  l.draw(kAlleBewegungen, smallPlan(), year());
+  l.draw(kAllMovements, smallPlan(), year());
   ASSERT_GE(l.pageWaits, 1);
   EXPECT_EQ(l.page(1)[0], QStringLiteral("KOLVAN: St. Martin (Brixen) - 2023/01"));
   EXPECT_EQ(l.endWaits, 1);

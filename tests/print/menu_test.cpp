@@ -8,42 +8,42 @@ namespace {
 
 struct ChoiceCase {
   ListChoice kind;
-  int listenart;
-  int kassenwahl;
-  int hauptgruppenwahl;
+  int listKind;
+  int accountListing;
+  bool byMainGroup;
 };
 
 class Choices : public ::testing::TestWithParam<ChoiceCase> {};
 
 TEST_P(Choices, SetTheEngineState) {
   PageEngine e;
-  resetMenu(e);
-  const int hauptgruppenwahl = applyChoice(e, {GetParam().kind, 2, kDrucker});
-  EXPECT_EQ(e.listenart, GetParam().listenart);
-  EXPECT_EQ(e.kassenwahl, GetParam().kassenwahl);
-  EXPECT_EQ(hauptgruppenwahl, GetParam().hauptgruppenwahl);
-  EXPECT_EQ(e.auswahlart, 2);
-  EXPECT_EQ(e.ausgabeart, kDrucker);
+  resetListState(e);
+  const bool byMainGroup = applyChoice(e, {GetParam().kind, 2, kPrinter});
+  EXPECT_EQ(e.listKind, GetParam().listKind);
+  EXPECT_EQ(e.accountListing, GetParam().accountListing);
+  EXPECT_EQ(byMainGroup, GetParam().byMainGroup);
+  EXPECT_EQ(e.selectionKind, 2);
+  EXPECT_EQ(e.output, kPrinter);
 }
 
 INSTANTIATE_TEST_SUITE_P(Menu, Choices,
-                         ::testing::Values(ChoiceCase{ListChoice::Tagesjournal, -1, 0, 0},
-                                           ChoiceCase{ListChoice::AlleBewegungen, 0, 0, 0},
-                                           ChoiceCase{ListChoice::HauptUndUntergruppen, 1, 0, 0},
-                                           ChoiceCase{ListChoice::NurHauptgruppen, 2, 0, 0},
-                                           ChoiceCase{ListChoice::Abrechnung, 3, 0, 0},
-                                           ChoiceCase{ListChoice::Kontenplan, 4, 0, 0},
-                                           ChoiceCase{ListChoice::AuswahlHauptgruppe, 0, 1, 1},
-                                           ChoiceCase{ListChoice::Kassastand, 0, 1, 0}));
+                         ::testing::Values(ChoiceCase{ListChoice::DayJournal, -1, 0, false},
+                                           ChoiceCase{ListChoice::AllMovements, 0, 0, false},
+                                           ChoiceCase{ListChoice::MainAndSubGroups, 1, 0, false},
+                                           ChoiceCase{ListChoice::MainGroupsOnly, 2, 0, false},
+                                           ChoiceCase{ListChoice::AnnualStatement, 3, 0, false},
+                                           ChoiceCase{ListChoice::AccountPlan, 4, 0, false},
+                                           ChoiceCase{ListChoice::ChosenMainGroups, 0, 1, true},
+                                           ChoiceCase{ListChoice::CashStatus, 0, 1, false}));
 
 TEST(Menu, ResetRestoresDefaults) {
   PageEngine e;
-  applyChoice(e, {ListChoice::Kassastand, 1, kDrucker});
-  resetMenu(e);
-  EXPECT_EQ(e.listenart, kAlleBewegungen);
-  EXPECT_EQ(e.kassenwahl, 0);
-  EXPECT_EQ(e.auswahlart, 0);
-  EXPECT_EQ(e.ausgabeart, kBildschirm);
+  applyChoice(e, {ListChoice::CashStatus, 1, kPrinter});
+  resetListState(e);
+  EXPECT_EQ(e.listKind, kAllMovements);
+  EXPECT_EQ(e.accountListing, 0);
+  EXPECT_EQ(e.selectionKind, 0);
+  EXPECT_EQ(e.output, kScreen);
 }
 
 }  // namespace

@@ -9,27 +9,27 @@ using namespace printtest;
 
 namespace {
 
-struct EuroCase {
+struct AmountCase {
   int64_t cents;
   const char* text;
 };
 
-class EuroTest : public ::testing::TestWithParam<EuroCase> {};
+class AmountTextTest : public ::testing::TestWithParam<AmountCase> {};
 
-TEST_P(EuroTest, FormatsWithGermanSeparatorsAndNothingForZero) {
+TEST_P(AmountTextTest, FormatsWithGermanSeparatorsAndNothingForZero) {
   PageEngine e;
-  EXPECT_EQ(e.euro(GetParam().cents), QString::fromUtf8(GetParam().text));
+  EXPECT_EQ(e.amountText(GetParam().cents), QString::fromUtf8(GetParam().text));
 }
 
-INSTANTIATE_TEST_SUITE_P(Amounts, EuroTest,
-                         ::testing::Values(EuroCase{0, ""}, EuroCase{-123450, "-1.234,50"},
-                                           EuroCase{5, "0,05"}, EuroCase{123450, "1.234,50"},
-                                           EuroCase{99999999999999, "999.999.999.999,99"},
-                                           EuroCase{-10, "-0,10"}));
+INSTANTIATE_TEST_SUITE_P(Amounts, AmountTextTest,
+                         ::testing::Values(AmountCase{0, ""}, AmountCase{-123450, "-1.234,50"},
+                                           AmountCase{5, "0,05"}, AmountCase{123450, "1.234,50"},
+                                           AmountCase{99999999999999, "999.999.999.999,99"},
+                                           AmountCase{-10, "-0,10"}));
 
-TEST(PageEngine, ReplicateRepeatsACharacter) {
-  EXPECT_EQ(PageEngine::Replicate(u'a', 3), QStringLiteral("aaa"));
-  EXPECT_EQ(PageEngine::Replicate(u'a', 0), QString());
+TEST(PageEngine, RepeatedRepeatsACharacter) {
+  EXPECT_EQ(PageEngine::repeated(u'a', 3), QStringLiteral("aaa"));
+  EXPECT_EQ(PageEngine::repeated(u'a', 0), QString());
 }
 
 TEST(PageEngine, PrinterSetUpCalibratesFontAndColumns) {
@@ -37,25 +37,25 @@ TEST(PageEngine, PrinterSetUpCalibratesFontAndColumns) {
   PageEngine e;
   e.beginPrinter(rec);
   EXPECT_EQ(rec.fontSize(), 9);
-  EXPECT_EQ(e.zeile(), -38);  // rnd(-1.2 × em of size 9 in tenths of a millimetre)
-  // 15 letters "a" at size 55 measure W; the base size is rnd(10 × 1440 / W).
+  EXPECT_EQ(e.lineStep(), -38);  // roundHalfEven(-1.2 × em of size 9 in tenths of a millimetre)
+  // 15 letters "a" at size 55 measure W; the base size is roundHalfEven(10 × 1440 / W).
   rec.setFontSize(55);
   const int w = rec.textWidth(QStringLiteral("aaaaaaaaaaaaaaa"));
-  EXPECT_DOUBLE_EQ(e.schriftfaktor, 1440.0 / w);
-  EXPECT_LT(e.linienversatz, 0);
-  EXPECT_EQ(e.xLinks, 111);
-  EXPECT_EQ(e.xAusgaben, 1860);
-  EXPECT_EQ(e.xEinnahmen, 1860 - e.betragsbreite);
-  EXPECT_EQ(e.xDif, 1860 - 2 * e.betragsbreite);
-  EXPECT_EQ(e.zeilenpos, -150);
-  EXPECT_EQ(e.blaetterstatus, kDruck);
+  EXPECT_DOUBLE_EQ(e.fontScale, 1440.0 / w);
+  EXPECT_LT(e.ruleOffset, 0);
+  EXPECT_EQ(e.xLeft, 111);
+  EXPECT_EQ(e.xExpense, 1860);
+  EXPECT_EQ(e.xIncome, 1860 - e.amountWidth);
+  EXPECT_EQ(e.xDifference, 1860 - 2 * e.amountWidth);
+  EXPECT_EQ(e.linePos, -150);
+  EXPECT_EQ(e.paging, kPrinting);
 }
 
 TEST(PageEngine, ALargerFontNumberGivesSmallerType) {
   Recorder a = Recorder::printer();
   Recorder b = Recorder::printer();
   PageEngine ea, eb;
-  eb.settings.druckfont = 30;
+  eb.settings.printerFont = 30;
   ea.beginPrinter(a);
   eb.beginPrinter(b);
   EXPECT_LT(b.fontSize(), a.fontSize());
@@ -65,23 +65,23 @@ TEST(PageEngine, ScreenSetUpFollowsScreenWidth) {
   Recorder rec = Recorder::screen(1600, 900);
   PageEngine e;
   e.beginScreen(rec);
-  EXPECT_GT(e.zeile(), 0);
-  EXPECT_EQ(e.xLinks, 2);
+  EXPECT_GT(e.lineStep(), 0);
+  EXPECT_EQ(e.xLeft, 2);
   EXPECT_EQ(e.xText, 460);
-  EXPECT_EQ(e.xAusgaben, 1600 - 80);
-  EXPECT_EQ(e.zeilenpos, 1);
+  EXPECT_EQ(e.xExpense, 1600 - 80);
+  EXPECT_EQ(e.linePos, 1);
 }
 
 TEST(PageEngine, PrinterBreaksThePageWithAPageNumber) {
   Recorder rec = Recorder::printer();
   PageEngine e;
-  e.listenart = kAlleBewegungen;
-  e.settings.seiteUnten = -400;
+  e.listKind = kAllMovements;
+  e.settings.pageBottom = -400;
   e.beginPrinter(rec);
   for (int i = 0; i < 20; ++i) {
-    ASSERT_TRUE(e.contr());
-    e.text(e.xLinks, e.zeilenpos, QStringLiteral("Zeile %1").arg(i));
-    e.zeilenpos += e.zeile();
+    ASSERT_TRUE(e.ensureRoom());
+    e.text(e.xLeft, e.linePos, QStringLiteral("Zeile %1").arg(i));
+    e.linePos += e.lineStep();
   }
   e.endPrinted();
   ASSERT_GE(rec.pages().size(), 3u);
@@ -93,7 +93,7 @@ TEST(PageEngine, PrinterBreaksThePageWithAPageNumber) {
   EXPECT_EQ(number->y, -450);
   for (const Recorder::Op* t : texts)
     if (t != number) {
-      EXPECT_GE(t->y - e.linienversatz, -400);
+      EXPECT_GE(t->y - e.ruleOffset, -400);
     }
   EXPECT_EQ(rec.pages().back().texts().back()->text, QStringLiteral("- %1 -").arg(rec.pages().size()));
   EXPECT_TRUE(rec.finished());
@@ -101,18 +101,18 @@ TEST(PageEngine, PrinterBreaksThePageWithAPageNumber) {
 
 TEST(PageEngine, ScreenWaitsAtAFullPageAndStopsAfterAbort) {
   Lister l = Lister::screen(800, 200);
-  l.answers = {kWeiter, kAbbruch};
-  l.e.listenart = kKontenplan;
+  l.answers = {kNextPage, kAborted};
+  l.e.listKind = kAccountPlan;
   l.e.beginScreen(l.rec);
   int drawn = 0;
   for (int i = 0; i < 100; ++i) {
-    if (!l.e.contr()) continue;
-    l.e.text(l.e.xLinks, l.e.zeilenpos, QStringLiteral("Zeile"));
-    l.e.zeilenpos += l.e.zeile();
+    if (!l.e.ensureRoom()) continue;
+    l.e.text(l.e.xLeft, l.e.linePos, QStringLiteral("Zeile"));
+    l.e.linePos += l.e.lineStep();
     ++drawn;
   }
   EXPECT_EQ(l.pageWaits, 2);
-  EXPECT_EQ(l.e.blaetterstatus, kAbbruch);
+  EXPECT_EQ(l.e.paging, kAborted);
   EXPECT_LT(drawn, 100);
   l.e.finishScreenList();
   EXPECT_EQ(l.endWaits, 0);  // an aborted list does not wait for "ENDE DER LISTE"
@@ -123,21 +123,21 @@ TEST(PageEngine, FinishedScreenListWaitsForEndOfList) {
   l.e.beginScreen(l.rec);
   l.e.finishScreenList();
   EXPECT_EQ(l.endWaits, 1);
-  EXPECT_EQ(l.e.blaetterstatus, kAbbruch);
+  EXPECT_EQ(l.e.paging, kAborted);
 }
 
 TEST(PageEngine, ButtonsSetPagingState) {
   PageEngine e;
-  e.zeilenpos = 300;
-  e.Button6Click();
-  EXPECT_EQ(e.blaetterstatus, kWeiter);
-  e.Button1Click();
-  EXPECT_EQ(e.blaetterstatus, kAbbruch);
-  EXPECT_EQ(e.zeilenpos, 1);
+  e.linePos = 300;
+  e.nextPage();
+  EXPECT_EQ(e.paging, kNextPage);
+  e.endList();
+  EXPECT_EQ(e.paging, kAborted);
+  EXPECT_EQ(e.linePos, 1);
 }
 
 struct RuleCase {
-  const char* grLinie;
+  const char* frameLines;
   bool cellRules;
   bool sumBox;
 };
@@ -147,11 +147,11 @@ class RuleTest : public ::testing::TestWithParam<RuleCase> {};
 TEST_P(RuleTest, FrameLinesFollowGrLinie) {
   Recorder rec = Recorder::printer();
   PageEngine e;
-  e.settings.grLinie = GetParam().grLinie;
+  e.settings.frameLines = GetParam().frameLines;
   e.beginPrinter(rec);
-  e.linien();
+  e.drawCellRules();
   EXPECT_EQ(rec.pages()[0].lines().size(), GetParam().cellRules ? 7u : 0u);
-  e.liniensumme();
+  e.drawSumBox();
   EXPECT_EQ(rec.pages()[0].lines().size(), (GetParam().cellRules ? 7u : 0u) + (GetParam().sumBox ? 5u : 0u));
 }
 
@@ -162,12 +162,12 @@ TEST(PageEngine, RulesOfALineSpanFromAboveItsTopToItsBottom) {
   Recorder rec = Recorder::printer();
   PageEngine e;
   e.beginPrinter(rec);
-  e.zeilenpos = -500;
-  e.linien();
+  e.linePos = -500;
+  e.drawCellRules();
   const Recorder::Op* first = rec.pages()[0].lines().front();
-  EXPECT_EQ(first->x, e.xLinks);
-  EXPECT_EQ(first->y, -500 - e.linienversatz);
-  EXPECT_EQ(first->y2, -500 + e.zeile() - e.linienversatz);
+  EXPECT_EQ(first->x, e.xLeft);
+  EXPECT_EQ(first->y, -500 - e.ruleOffset);
+  EXPECT_EQ(first->y2, -500 + e.lineStep() - e.ruleOffset);
 }
 
 }  // namespace

@@ -135,15 +135,15 @@ TEST_F(PdfLists, JournalPagesEndWithSummeAndStartWithUebertrag) {
   ASSERT_GE(pages.size(), 2);
   const QStringList p1 = pages[0].split(u'\n', Qt::SkipEmptyParts);
   const QStringList p2 = pages[1].split(u'\n', Qt::SkipEmptyParts);
-  const QString summe = p1[p1.size() - 2].simplified();
-  ASSERT_TRUE(summe.startsWith(QStringLiteral("SUMME (Dif.:"))) << summe.toStdString();
+  const QString sumLine = p1[p1.size() - 2].simplified();
+  ASSERT_TRUE(sumLine.startsWith(QStringLiteral("SUMME (Dif.:"))) << sumLine.toStdString();
   EXPECT_TRUE(p2[0].contains(QStringLiteral("Journal der Pfarrei")));
-  int uebertrag = -1;
-  for (int i = 0; i < p2.size() && uebertrag < 0; ++i)
-    if (p2[i].contains(QStringLiteral("ÜBERTRAG"))) uebertrag = i;
-  ASSERT_GT(uebertrag, 0);
-  EXPECT_EQ(p2[uebertrag].simplified(),
-            QString(summe).replace(QStringLiteral("SUMME"), QStringLiteral("ÜBERTRAG")));
+  int carryOver = -1;
+  for (int i = 0; i < p2.size() && carryOver < 0; ++i)
+    if (p2[i].contains(QStringLiteral("ÜBERTRAG"))) carryOver = i;
+  ASSERT_GT(carryOver, 0);
+  EXPECT_EQ(p2[carryOver].simplified(),
+            QString(sumLine).replace(QStringLiteral("SUMME"), QStringLiteral("ÜBERTRAG")));
   // The page number stands 5 mm under the bottom margin: the last line of the page, near the middle.
   const QString number = p1.last();
   EXPECT_EQ(number.simplified().remove(u' '), QStringLiteral("-1-"));

@@ -10,7 +10,7 @@ namespace {
 
 Lister planListing(const std::vector<data::PlanRecord>& records) {
   Lister l = Lister::paper(-2700);
-  l.draw(kKontenplan, PlanLookup(records), {});
+  l.draw(kAccountPlan, PlanLookup(records), {});
   return l;
 }
 
@@ -40,7 +40,7 @@ TEST(PlanListing, AccountsAreIndentedByTheWidthOfTheirGroupCode) {
     if (t->text != QStringLiteral("01. Liturgischer Bedarf")) continue;
     l.rec.setBold(false);
     l.rec.setFontSize(t->size);
-    EXPECT_EQ(t->x, l.e.xLinks + l.rec.textWidth(QStringLiteral(" A01")));
+    EXPECT_EQ(t->x, l.e.xLeft + l.rec.textWidth(QStringLiteral(" A01")));
     return;
   }
   FAIL() << "account line missing";
@@ -68,7 +68,7 @@ TEST(PlanListing, PlanWithoutListedKindShowsOnlyTheHead) {
 
 TEST(PlanListing, BreaksPagesWithoutRepeatingTheHead) {
   Lister l = Lister::paper(-500);
-  l.draw(kKontenplan, smallPlan(), {});
+  l.draw(kAccountPlan, smallPlan(), {});
   ASSERT_GE(l.pageCount(), 2u);
   EXPECT_EQ(countRows(l.all(), QStringLiteral("Ort: ")), 1);
   EXPECT_EQ(l.page(0).last(), QStringLiteral("- 1 -"));

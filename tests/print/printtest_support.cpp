@@ -67,36 +67,36 @@ Lister::Lister(print::Recorder recorder) : rec(std::move(recorder)) {
   e.header.parish = QStringLiteral("St. Martin");
   e.header.place = QStringLiteral("Brixen");
   e.header.yearText = QStringLiteral("2023/01");
-  e.header.titelzeile = QStringLiteral("KOLVAN: St. Martin (Brixen) - 2023/01");
+  e.header.titleLine = QStringLiteral("KOLVAN: St. Martin (Brixen) - 2023/01");
   e.header.printedAt = QDateTime(QDate(2024, 3, 5), QTime(14, 30, 0));
   e.wait = [this](print::WaitKind kind) {
     if (kind == print::WaitKind::EndOfList) {
       ++endWaits;
-      e.Button1Click();
+      e.endList();
       return;
     }
     ++pageWaits;
-    const int answer = answers.empty() ? print::kWeiter : answers.front();
+    const int answer = answers.empty() ? print::kNextPage : answers.front();
     if (!answers.empty()) answers.pop_front();
-    if (answer == print::kAbbruch)
-      e.Button9Click();
+    if (answer == print::kAborted)
+      e.abortList();
     else
-      e.Button6Click();
+      e.nextPage();
   };
 }
 
-Lister Lister::paper(int seiteUnten) {
+Lister Lister::paper(int pageBottom) {
   Lister l(print::Recorder::printer());
-  l.e.settings.seiteUnten = seiteUnten;
+  l.e.settings.pageBottom = pageBottom;
   return l;
 }
 
 Lister Lister::screen(int width, int height) { return Lister(print::Recorder::screen(width, height)); }
 
-Lister& Lister::draw(int listenart, const print::PlanLookup& plan, const print::Entries& journal,
-                     const print::ListInput& input, int kassenwahl) {
-  e.listenart = listenart;
-  e.kassenwahl = kassenwahl;
+Lister& Lister::draw(int listKind, const print::PlanLookup& plan, const print::Entries& journal,
+                     const print::ListInput& input, int accountListing) {
+  e.listKind = listKind;
+  e.accountListing = accountListing;
   if (rec.screenWidth() > 0)
     e.beginScreen(rec);
   else
@@ -112,11 +112,11 @@ size_t Lister::pageCount() const {
   return n;
 }
 
-Lister& drawJournal(Lister& l, const print::Entries& journal, const QString& von, const QString& bis,
+Lister& listJournal(Lister& l, const print::Entries& journal, const QString& from, const QString& to,
                     bool byDate) {
   print::ListInput input;
-  input.journal = print::prepareJournal(journal, {byDate, von, bis});
-  return l.draw(print::kTagesjournal, smallPlan(), journal, input);
+  input.journal = print::prepareJournal(journal, {byDate, from, to});
+  return l.draw(print::kDayJournal, smallPlan(), journal, input);
 }
 
 int rightEdge(Lister& l, const QString& text) {

@@ -35,18 +35,18 @@ print::PlanLookup smallPlan();
 class Lister {
  public:
   // Paper with a short page (bottom at -600), or a screen of width × height.
-  static Lister paper(int seiteUnten = -600);
+  static Lister paper(int pageBottom = -600);
   static Lister screen(int width = 800, int height = 600);
 
   print::PageEngine e;
   print::Recorder rec;
-  // Answers at full screen pages: kWeiter or kAbbruch; when empty, "Weiterblättern".
+  // Answers at full screen pages: kNextPage or kAborted; when empty, "Weiterblättern".
   std::deque<int> answers;
   int pageWaits = 0;
   int endWaits = 0;
 
-  Lister& draw(int listenart, const print::PlanLookup& plan, const print::Entries& journal,
-               const print::ListInput& input = {}, int kassenwahl = 0);
+  Lister& draw(int listKind, const print::PlanLookup& plan, const print::Entries& journal,
+               const print::ListInput& input = {}, int accountListing = 0);
   // Rows of page i (0-based), and of all pages with "=== page N" separators.
   QStringList page(size_t i) const { return rec.pages().at(i).rows(); }
   QStringList all() const { return rec.dump(); }
@@ -57,7 +57,7 @@ class Lister {
 };
 
 // The day journal of the given range (numbers or dates) on a lister.
-Lister& drawJournal(Lister& l, const print::Entries& journal, const QString& von, const QString& bis,
+Lister& listJournal(Lister& l, const print::Entries& journal, const QString& from, const QString& to,
                     bool byDate = false);
 
 // Right edge of the first text equal to text on the first page (its width in its own font).

@@ -11,10 +11,10 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "print/fdrucken.h"
-#include "print/filterauswahl.h"
-#include "print/journalwahl.h"
+#include "print/accountselectiondialog.h"
+#include "print/journalrangedialog.h"
 #include "print/pdflist.h"
+#include "print/printwindow.h"
 #include "print/sampleyear.h"
 #include "print/screenpage.h"
 #include "util/modal.h"
@@ -25,7 +25,7 @@ namespace {
 struct Shot {
   const char* file;
   print::ListChoice kind;
-  int auswahl;  // 0 none, 1 text, 2 date
+  int selection;  // 0 none, 1 text, 2 date
 };
 
 bool save(QWidget& w, const QString& path) {
@@ -61,9 +61,9 @@ int main(int argc, char** argv) {
   values.kontodatei = "kw202301.dbf";
 
   const QSize screen(1280, 1024);
-  print::TFDrucken window;
+  print::PrintWindow window;
   window.setProgramValues(values);
-  window.ListBox1()->setScreenSize(screen);
+  window.screenPage()->setScreenSize(screen);
   // The offscreen screen is small; the window takes the size of a common screen.
   window.setWindowState(Qt::WindowNoState);
   window.show();
@@ -75,52 +75,52 @@ int main(int argc, char** argv) {
 
   // The dialogs as they open.
   util::setModalDriver([&](QDialog& dialog) {
-    if (auto* j = qobject_cast<print::TJournalwahl*>(&dialog)) {
-      ok = save(*j, out + QStringLiteral("/print_journalwahl.png")) && ok;
-      j->Button1Click();
-    } else if (auto* f = qobject_cast<print::TFilterauswahl*>(&dialog)) {
+    if (auto* j = qobject_cast<print::JournalRangeDialog*>(&dialog)) {
+      ok = save(*j, out + QStringLiteral("/print_journal_range.png")) && ok;
+      j->chooseScreen();
+    } else if (auto* f = qobject_cast<print::AccountSelectionDialog*>(&dialog)) {
       f->resize(900, 600);
-      f->SrcList()->setCurrentRow(0);
-      f->IncludeBtnClick();
-      f->SrcList()->setCurrentRow(1);
-      f->IncludeBtnClick();
-      ok = save(*f, out + QStringLiteral("/print_filterauswahl.png")) && ok;
-      f->IncAllBtnClick();
-      f->OKBtnClick();
+      f->availableList()->setCurrentRow(0);
+      f->includeSelected();
+      f->availableList()->setCurrentRow(1);
+      f->includeSelected();
+      ok = save(*f, out + QStringLiteral("/print_account_selection.png")) && ok;
+      f->includeAll();
+      f->confirm();
     } else {
       dialog.reject();
     }
   });
 
   const Shot shots[] = {
-      {"list_journal", print::ListChoice::Tagesjournal, 0},
-      {"list_alle", print::ListChoice::AlleBewegungen, 0},
-      {"list_unter", print::ListChoice::HauptUndUntergruppen, 0},
-      {"list_haupt", print::ListChoice::NurHauptgruppen, 0},
-      {"list_kassa", print::ListChoice::Kassastand, 0},
-      {"list_hauptwahl", print::ListChoice::AuswahlHauptgruppe, 0},
-      {"list_kontenplan", print::ListChoice::Kontenplan, 0},
-      {"list_alle_datum", print::ListChoice::AlleBewegungen, 2},
+      {"list_journal", print::ListChoice::DayJournal, 0},
+      {"list_alle", print::ListChoice::AllMovements, 0},
+      {"list_unter", print::ListChoice::MainAndSubGroups, 0},
+      {"list_haupt", print::ListChoice::MainGroupsOnly, 0},
+      {"list_kassa", print::ListChoice::CashStatus, 0},
+      {"list_hauptwahl", print::ListChoice::ChosenMainGroups, 0},
+      {"list_kontenplan", print::ListChoice::AccountPlan, 0},
+      {"list_alle_datum", print::ListChoice::AllMovements, 2},
   };
   for (const Shot& shot : shots) {
     bool taken = false;
     window.setPageObserver([&](print::WaitKind) {
       if (!taken) ok = save(window, out + QStringLiteral("/%1.png").arg(QString::fromUtf8(shot.file))) && ok;
       taken = true;
-      window.Button9Click();
+      window.abortList();
     });
-    window.FormActivate();
+    window.resetMenu();
     window.radio(shot.kind)->setChecked(true);
-    if (shot.auswahl == 2) window.radiodatum()->setChecked(true);
-    if (shot.kind == print::ListChoice::Tagesjournal) {
-      window.RadiojournalMouseDown();
+    if (shot.selection == 2) window.dateSelectionRadio()->setChecked(true);
+    if (shot.kind == print::ListChoice::DayJournal) {
+      window.chooseDayJournal();
     } else {
-      window.StartauswahlClick();
-      if (shot.auswahl == 2) {
-        ok = save(window, out + QStringLiteral("/print_datumauswahl.png")) && ok;
-        window.Edit2()->setText(QStringLiteral("01.04.2023"));
-        window.Edit3()->setText(QStringLiteral("30.06.2023"));
-        window.Edit3Exit();
+      window.startList();
+      if (shot.selection == 2) {
+        ok = save(window, out + QStringLiteral("/print_date_selection.png")) && ok;
+        window.startDateEdit()->setText(QStringLiteral("01.04.2023"));
+        window.endDateEdit()->setText(QStringLiteral("30.06.2023"));
+        window.finishDateSelection();
       }
     }
   }

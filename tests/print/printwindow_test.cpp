@@ -12,10 +12,10 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 
-#include "print/fdrucken.h"
-#include "print/filterauswahl.h"
-#include "print/journalwahl.h"
+#include "print/accountselectiondialog.h"
+#include "print/journalrangedialog.h"
 #include "print/printersurface.h"
+#include "print/printwindow.h"
 #include "print/sampleyear.h"
 #include "print/screenpage.h"
 #include "printtest_support.h"
@@ -27,7 +27,7 @@ using namespace print;
 namespace {
 
 // The print window on a sample year, shown, with scripted answers for every dialog.
-class PrintWindow : public ::testing::Test {
+class PrintWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
@@ -38,16 +38,16 @@ class PrintWindow : public ::testing::Test {
     values.kontodatei = "kw202301.dbf";
     util::setPrompter(&prompter);
     window.setProgramValues(values);
-    window.ListBox1()->setScreenSize(QSize(800, 600));
+    window.screenPage()->setScreenSize(QSize(800, 600));
     window.setWindowState(Qt::WindowNoState);
     window.resize(800, 600);
     window.setPrinterFactory([this] { return PrinterSurface::pdfPrinter(pdf()); });
     window.setPageObserver([this](WaitKind kind) {
       waits.push_back(kind);
       if (kind == WaitKind::EndOfList)
-        window.Button1Click();
+        window.endList();
       else
-        window.Button6Click();
+        window.nextPage();
     });
     window.show();
   }
@@ -64,63 +64,63 @@ class PrintWindow : public ::testing::Test {
     return QString::fromUtf8(p.readAllStandardOutput());
   }
   void expectMenuReset() {
-    EXPECT_TRUE(window.radio(ListChoice::AlleBewegungen)->isChecked());
-    EXPECT_TRUE(window.radiokeine()->isChecked());
-    EXPECT_TRUE(window.radiobildschirm()->isChecked());
-    EXPECT_TRUE(window.Panel1()->isVisible());
-    EXPECT_FALSE(window.GroupBox1()->isVisible());
-    EXPECT_EQ(window.engine().listenart, kAlleBewegungen);
-    EXPECT_EQ(window.engine().kassenwahl, 0);
+    EXPECT_TRUE(window.radio(ListChoice::AllMovements)->isChecked());
+    EXPECT_TRUE(window.noSelectionRadio()->isChecked());
+    EXPECT_TRUE(window.screenRadio()->isChecked());
+    EXPECT_TRUE(window.menuPanel()->isVisible());
+    EXPECT_FALSE(window.pagingBar()->isVisible());
+    EXPECT_EQ(window.engine().listKind, kAllMovements);
+    EXPECT_EQ(window.engine().accountListing, 0);
   }
 
   QTemporaryDir dir;
   std::string folder;
   util::ProgramValues values;
   util::ScriptedPrompter prompter;
-  TFDrucken window;
+  PrintWindow window;
   std::vector<WaitKind> waits;
 };
 
-TEST_F(PrintWindow, OpensWithTheDefaultChoicesAndTheLaterPartsDisabled) {
+TEST_F(PrintWindowTest, OpensWithTheDefaultChoicesAndTheLaterPartsDisabled) {
   expectMenuReset();
   EXPECT_EQ(window.windowTitle(), QStringLiteral("Vidozezi: Bildschirm - Drucken"));
-  EXPECT_FALSE(window.radio(ListChoice::Abrechnung)->isEnabled());
-  EXPECT_FALSE(window.Button3()->isEnabled());
-  EXPECT_EQ(window.Startauswahl()->text(), QStringLiteral("Start &Anzeige/Ausdruck"));
+  EXPECT_FALSE(window.radio(ListChoice::AnnualStatement)->isEnabled());
+  EXPECT_FALSE(window.exportButton()->isEnabled());
+  EXPECT_EQ(window.startButton()->text(), QStringLiteral("Start &Anzeige/Ausdruck"));
 }
 
-TEST_F(PrintWindow, ScreenListWaitsAtFullPagesAndTheMenuReturns) {
-  window.StartauswahlClick();
+TEST_F(PrintWindowTest, ScreenListWaitsAtFullPagesAndTheMenuReturns) {
+  window.startList();
   ASSERT_GE(waits.size(), 2u);
   EXPECT_EQ(waits.front(), WaitKind::NextPage);
   EXPECT_EQ(waits.back(), WaitKind::EndOfList);
   expectMenuReset();
 }
 
-TEST_F(PrintWindow, AbortEndsTheListAtOnce) {
+TEST_F(PrintWindowTest, AbortEndsTheListAtOnce) {
   window.setPageObserver([this](WaitKind kind) {
     waits.push_back(kind);
-    window.Button9Click();
+    window.abortList();
   });
-  util::setModalDriver([](QDialog& d) { static_cast<TJournalwahl&>(d).Button1Click(); });
-  window.RadiojournalMouseDown();
+  util::setModalDriver([](QDialog& d) { static_cast<JournalRangeDialog&>(d).chooseScreen(); });
+  window.chooseDayJournal();
   EXPECT_EQ(waits, (std::vector<WaitKind>{WaitKind::NextPage}));
   expectMenuReset();
 }
 
-TEST_F(PrintWindow, DayJournalStartsFromItsDialogAndPrints) {
+TEST_F(PrintWindowTest, DayJournalStartsFromItsDialogAndPrints) {
   util::setModalDriver([](QDialog& d) {
-    auto* j = qobject_cast<TJournalwahl*>(&d);
+    auto* j = qobject_cast<JournalRangeDialog*>(&d);
     ASSERT_NE(j, nullptr);
-    EXPECT_TRUE(j->nummern()->isChecked());
-    EXPECT_EQ(j->Edit1()->text(), QStringLiteral("1"));
-    EXPECT_EQ(j->Edit2()->text(), QStringLiteral("120"));
-    j->Edit1()->setText(QStringLiteral("10"));
-    j->Edit2()->setText(QStringLiteral("20"));
-    j->Button2Click();
+    EXPECT_TRUE(j->byNumberRadio()->isChecked());
+    EXPECT_EQ(j->fromEdit()->text(), QStringLiteral("1"));
+    EXPECT_EQ(j->toEdit()->text(), QStringLiteral("120"));
+    j->fromEdit()->setText(QStringLiteral("10"));
+    j->toEdit()->setText(QStringLiteral("20"));
+    j->choosePrinter();
   });
   prompter.answer(QStringLiteral("OK"));
-  window.RadiojournalMouseDown();
+  window.chooseDayJournal();
   ASSERT_EQ(prompter.shown().size(), 1u);
   EXPECT_EQ(prompter.shown()[0].kind, QStringLiteral("print"));
   const QString text = pdfText();
@@ -131,39 +131,39 @@ TEST_F(PrintWindow, DayJournalStartsFromItsDialogAndPrints) {
   expectMenuReset();
 }
 
-TEST_F(PrintWindow, ClosingTheJournalDialogStillStartsTheJournal) {
+TEST_F(PrintWindowTest, ClosingTheJournalDialogStillStartsTheJournal) {
   util::setModalDriver([](QDialog& d) { d.reject(); });
-  window.RadiojournalMouseDown();
+  window.chooseDayJournal();
   ASSERT_FALSE(waits.empty());
   expectMenuReset();
 }
 
-TEST_F(PrintWindow, CancelledPrintDialogPrintsNothing) {
-  window.radio(ListChoice::Kontenplan)->setChecked(true);
-  window.radiodrucker()->setChecked(true);
+TEST_F(PrintWindowTest, CancelledPrintDialogPrintsNothing) {
+  window.radio(ListChoice::AccountPlan)->setChecked(true);
+  window.printerRadio()->setChecked(true);
   prompter.answer(QString());
-  window.StartauswahlClick();
+  window.startList();
   EXPECT_FALSE(QFile::exists(pdf()));
   expectMenuReset();
 }
 
-TEST_F(PrintWindow, EmptyTextSelectionReturnsToTheMenu) {
-  window.radiotext()->setChecked(true);
-  window.StartauswahlClick();
-  EXPECT_TRUE(window.GroupBox2()->isVisible());
-  EXPECT_FALSE(window.Panel1()->isVisible());
-  window.edit1Exit();
+TEST_F(PrintWindowTest, EmptyTextSelectionReturnsToTheMenu) {
+  window.textSelectionRadio()->setChecked(true);
+  window.startList();
+  EXPECT_TRUE(window.textSelectionPanel()->isVisible());
+  EXPECT_FALSE(window.menuPanel()->isVisible());
+  window.finishTextSelection();
   EXPECT_TRUE(waits.empty());
   expectMenuReset();
 }
 
-TEST_F(PrintWindow, TextSelectionRunsTheGroupedListing) {
-  window.radiotext()->setChecked(true);
-  window.radiodrucker()->setChecked(true);
-  window.StartauswahlClick();
-  window.edit1()->setText(QStringLiteral("opfer"));
+TEST_F(PrintWindowTest, TextSelectionRunsTheGroupedListing) {
+  window.textSelectionRadio()->setChecked(true);
+  window.printerRadio()->setChecked(true);
+  window.startList();
+  window.selectionTextEdit()->setText(QStringLiteral("opfer"));
   prompter.answer(QStringLiteral("OK"));
-  window.edit1Exit();
+  window.finishTextSelection();
   const QString text = pdfText();
   EXPECT_TRUE(text.contains(QStringLiteral("Opferstock geleert")));
   EXPECT_FALSE(text.contains(QStringLiteral("Hostien")));
@@ -171,54 +171,54 @@ TEST_F(PrintWindow, TextSelectionRunsTheGroupedListing) {
   expectMenuReset();
 }
 
-TEST_F(PrintWindow, DateSelectionIsFilledAndChecked) {
-  window.radiodatum()->setChecked(true);
-  window.StartauswahlClick();
-  EXPECT_TRUE(window.GroupBox7()->isVisible());
-  EXPECT_EQ(window.Edit2()->text(), QStringLiteral("01.01.2023"));
-  window.Edit3()->setText(QStringLiteral("31.13.2023"));
-  window.Edit3Exit();
+TEST_F(PrintWindowTest, DateSelectionIsFilledAndChecked) {
+  window.dateSelectionRadio()->setChecked(true);
+  window.startList();
+  EXPECT_TRUE(window.dateSelectionPanel()->isVisible());
+  EXPECT_EQ(window.startDateEdit()->text(), QStringLiteral("01.01.2023"));
+  window.endDateEdit()->setText(QStringLiteral("31.13.2023"));
+  window.finishDateSelection();
   ASSERT_EQ(prompter.shown().size(), 1u);
   EXPECT_EQ(prompter.shown()[0].text, QStringLiteral("Falsches Datumformat! Wählen Sie anschließend neu"));
   EXPECT_TRUE(waits.empty());
   expectMenuReset();
 }
 
-TEST_F(PrintWindow, CancelledAccountChoiceGivesAListingWithoutEntries) {
-  util::setModalDriver([](QDialog& d) { static_cast<TFilterauswahl&>(d).Button2Click(); });
-  window.radio(ListChoice::Kassastand)->setChecked(true);
-  window.radiodrucker()->setChecked(true);
+TEST_F(PrintWindowTest, CancelledAccountChoiceGivesAListingWithoutEntries) {
+  util::setModalDriver([](QDialog& d) { static_cast<AccountSelectionDialog&>(d).cancel(); });
+  window.radio(ListChoice::CashStatus)->setChecked(true);
+  window.printerRadio()->setChecked(true);
   prompter.answer(QStringLiteral("OK"));
-  window.StartauswahlClick();
+  window.startList();
   const QString text = pdfText();
   EXPECT_TRUE(text.contains(QStringLiteral("TOTAL:")));
   EXPECT_FALSE(text.contains(QStringLiteral("Untergruppe")));
   expectMenuReset();
 }
 
-TEST_F(PrintWindow, CashStatusWithChosenAccounts) {
+TEST_F(PrintWindowTest, CashStatusWithChosenAccounts) {
   util::setModalDriver([](QDialog& d) {
-    auto& f = static_cast<TFilterauswahl&>(d);
+    auto& f = static_cast<AccountSelectionDialog&>(d);
     EXPECT_EQ(f.prompt()->text(), QStringLiteral("Wählen Sie die Kassa mit den Pfeiltasten aus ..."));
-    EXPECT_TRUE(f.detail()->isChecked());
-    f.SrcList()->setCurrentRow(0);
-    f.IncludeBtnClick();
-    f.OKBtnClick();
+    EXPECT_TRUE(f.detailsCheck()->isChecked());
+    f.availableList()->setCurrentRow(0);
+    f.includeSelected();
+    f.confirm();
   });
-  window.radio(ListChoice::Kassastand)->setChecked(true);
-  window.radiodrucker()->setChecked(true);
+  window.radio(ListChoice::CashStatus)->setChecked(true);
+  window.printerRadio()->setChecked(true);
   prompter.answer(QStringLiteral("OK"));
-  window.StartauswahlClick();
+  window.startList();
   const QString text = pdfText();
   EXPECT_TRUE(text.contains(QStringLiteral("(C0101) - Untergruppe: Hauptkassa")));
   EXPECT_FALSE(text.contains(QStringLiteral("(C0201)")));
   EXPECT_TRUE(text.contains(QStringLiteral("Sammlung Sonntagsmesse")));  // mit Detailansicht
 }
 
-TEST_F(PrintWindow, EnteringTheKindsGroupClearsCashStatus) {
-  window.radio(ListChoice::Kassastand)->setChecked(true);
-  window.GroupBox3Enter();
-  EXPECT_FALSE(window.radio(ListChoice::Kassastand)->isChecked());
+TEST_F(PrintWindowTest, EnteringTheKindsGroupClearsCashStatus) {
+  window.radio(ListChoice::CashStatus)->setChecked(true);
+  window.clearAccountChoiceKinds();
+  EXPECT_FALSE(window.radio(ListChoice::CashStatus)->isChecked());
 }
 
 // A plan with many cash accounts for the limit of the choice.
@@ -249,20 +249,20 @@ class AccountChoiceDialog : public ::testing::Test {
 
 TEST_F(AccountChoiceDialog, AcceptsAtMost181Entries) {
   YearData year(folder, "kr202301.dbf", "kw202301.dbf");
-  TFilterauswahl f;
+  AccountSelectionDialog f;
   f.show();
   for (int chosen : {182, 181}) {
-    f.FormActivate(year, false);
-    ASSERT_GT(f.SrcList()->count(), chosen);
-    for (int i = 0; i < chosen; ++i) f.SrcList()->item(i)->setSelected(true);
-    f.IncludeBtnClick();
-    ASSERT_EQ(f.DstList()->count(), chosen);
+    f.resetFor(year, false);
+    ASSERT_GT(f.availableList()->count(), chosen);
+    for (int i = 0; i < chosen; ++i) f.availableList()->item(i)->setSelected(true);
+    f.includeSelected();
+    ASSERT_EQ(f.chosenList()->count(), chosen);
     prompter.clear();
-    f.OKBtnClick();
+    f.confirm();
     if (chosen == 182) {
       EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Sie haben zu viele Felder ausgewählt")});
       EXPECT_TRUE(f.isVisible());
-      EXPECT_EQ(f.DstList()->count(), 0);  // the choice starts again
+      EXPECT_EQ(f.chosenList()->count(), 0);  // the choice starts again
     } else {
       EXPECT_TRUE(prompter.texts().isEmpty());
       EXPECT_FALSE(f.isVisible());
@@ -272,30 +272,30 @@ TEST_F(AccountChoiceDialog, AcceptsAtMost181Entries) {
 
 TEST_F(AccountChoiceDialog, ArrowsMoveEntriesAndFollowTheLists) {
   YearData year(folder, "kr202301.dbf", "kw202301.dbf");
-  TFilterauswahl f;
-  f.FormActivate(year, true);
+  AccountSelectionDialog f;
+  f.resetFor(year, true);
   EXPECT_EQ(f.prompt()->text(), QStringLiteral("Wählen Sie die Konten mit den Pfeiltasten aus ..."));
-  const int all = f.SrcList()->count();
-  EXPECT_TRUE(f.SrcList()->item(0)->isSelected());
-  f.SrcList()->clearSelection();
-  f.SrcList()->item(1)->setSelected(true);
-  f.SrcList()->item(2)->setSelected(true);
-  const QString second = f.SrcList()->item(1)->text();
-  const QString third = f.SrcList()->item(2)->text();
-  f.IncludeBtnClick();
+  const int all = f.availableList()->count();
+  EXPECT_TRUE(f.availableList()->item(0)->isSelected());
+  f.availableList()->clearSelection();
+  f.availableList()->item(1)->setSelected(true);
+  f.availableList()->item(2)->setSelected(true);
+  const QString second = f.availableList()->item(1)->text();
+  const QString third = f.availableList()->item(2)->text();
+  f.includeSelected();
   // Moved from the last to the first: the unsorted right list has them in reverse.
-  EXPECT_EQ(f.DstList()->item(0)->text(), third);
-  EXPECT_EQ(f.DstList()->item(1)->text(), second);
-  EXPECT_EQ(f.SrcList()->currentRow(), 1);
-  f.IncAllBtnClick();
-  EXPECT_EQ(f.SrcList()->count(), 0);
-  EXPECT_FALSE(f.IncludeBtn()->isEnabled());
-  EXPECT_FALSE(f.IncAllBtn()->isEnabled());
-  EXPECT_TRUE(f.ExcludeBtn()->isEnabled());
-  f.exAllBtnClick();
-  EXPECT_EQ(f.SrcList()->count(), all);
-  EXPECT_FALSE(f.ExAllBtn()->isEnabled());
-  f.OKBtnClick();
+  EXPECT_EQ(f.chosenList()->item(0)->text(), third);
+  EXPECT_EQ(f.chosenList()->item(1)->text(), second);
+  EXPECT_EQ(f.availableList()->currentRow(), 1);
+  f.includeAll();
+  EXPECT_EQ(f.availableList()->count(), 0);
+  EXPECT_FALSE(f.includeButton()->isEnabled());
+  EXPECT_FALSE(f.includeAllButton()->isEnabled());
+  EXPECT_TRUE(f.excludeButton()->isEnabled());
+  f.excludeAll();
+  EXPECT_EQ(f.availableList()->count(), all);
+  EXPECT_FALSE(f.excludeAllButton()->isEnabled());
+  f.confirm();
   EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Sie haben keine Konten ausgewählt.")});
 }
 

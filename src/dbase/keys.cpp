@@ -94,6 +94,10 @@ int compareNumericKeys(const uint8_t* a, const uint8_t* b) {
 
 int compareDateKeys(const uint8_t* a, const uint8_t* b) {
   const double x = dateKeyValue(a), y = dateKeyValue(b);
+  // A damaged key may hold NaN; it sorts after every number so that the order stays total
+  // and a walk that must advance cannot come round again.
+  const bool nx = std::isnan(x), ny = std::isnan(y);
+  if (nx || ny) return nx == ny ? 0 : (nx ? 1 : -1);
   return x < y ? -1 : (x > y ? 1 : 0);
 }
 

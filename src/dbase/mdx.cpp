@@ -130,6 +130,33 @@ std::unique_ptr<Mdx> Mdx::open(const std::string& path, const std::string& table
   return mdx;
 }
 
+std::vector<std::pair<std::string, std::string>> Mdx::storedTags(const std::string& path,
+                                                                 const FieldList& fields) {
+  std::vector<std::pair<std::string, std::string>> tags;
+  int fd = -1;
+  try {
+    fd = openFile(path, false);
+    std::vector<uint8_t> head(4 * kPage, 0);
+    readSome(fd, head.data(), head.size(), 0);
+    const int count = std::min<int>(get16(head.data() + 28), kMaxTags);
+    for (int i = 0; i < count; ++i) {
+      const uint8_t* slot = head.data() + kPage + 32 + 32 * i;
+      char name[12] = {};
+      std::memcpy(name, slot + 4, 11);
+      char expr[222] = {};
+      if (readSome(fd, expr, 221, static_cast<uint64_t>(get32(slot)) * kPage + 24) != 221) continue;
+      std::string expression(expr);
+      expression.erase(0, expression.find_first_not_of(' '));
+      expression.erase(expression.find_last_not_of(' ') + 1);
+      for (const FieldDef& f : fields)
+        if (equalsIgnoreCase(f.name, expression)) tags.emplace_back(name, f.name);
+    }
+  } catch (const Error&) {
+  }
+  closeFile(fd);
+  return tags;
+}
+
 void Mdx::readHeader() {
   fileBytes_ = fileSize(fd_);
   uint8_t h[48];
@@ -163,6 +190,11 @@ void Mdx::readTagHeaders() {
     char name[12] = {};
     std::memcpy(name, slot + 4, 11);
     tag.name = name;
+    // Names pick tags: a nameless or doubled name would hand out another tag than the one asked for.
+    if (tag.name.empty()) damaged("Index " + std::to_string(i + 1) + " hat keinen Namen");
+    if (tag.name.size() > 10) damaged("der Indexname " + tag.name + " ist zu lang");
+    for (const Tag& earlier : tags_)
+      if (equalsIgnoreCase(earlier.name, tag.name)) damaged("der Indexname " + tag.name + " steht doppelt");
     if (tag.headerPage < kFirstFreePage || tag.headerPage + blockPages_ > eofPage_)
       damaged("Index " + tag.name + " zeigt aus der Datei");
     readExact(fd_, block.data(), block.size(), static_cast<uint64_t>(tag.headerPage) * kPage, path_);
@@ -358,9 +390,12 @@ void Mdx::descendEdge(const Tag& tag, std::vector<Frame>& path, uint32_t page, b
   }
 }
 
+// One step over a sound tree reads each block at most once; more reads mean a block is reached twice.
+uint32_t Mdx::blockCount() const { return eofPage_ / blockPages_; }
+
 // Moves the leaf position forward to the next existing entry; false at the end.
 bool Mdx::advance(const Tag& tag, std::vector<Frame>& path) const {
-  for (int guard = 0; guard < 1 << 20; ++guard) {
+  for (uint32_t visits = 0; visits <= blockCount(); ++visits) {
     if (path.back().index < path.back().node.count()) return true;
     path.pop_back();
     while (!path.empty() && path.back().index >= path.back().node.count()) path.pop_back();
@@ -373,7 +408,7 @@ bool Mdx::advance(const Tag& tag, std::vector<Frame>& path) const {
 
 // Moves the leaf position back by one entry; false before the first.
 bool Mdx::retreat(const Tag& tag, std::vector<Frame>& path) const {
-  for (int guard = 0; guard < 1 << 20; ++guard) {
+  for (uint32_t visits = 0; visits <= blockCount(); ++visits) {
     if (path.back().index > 0) {
       --path.back().index;
       return true;
@@ -408,28 +443,33 @@ void Mdx::remember(int t, const std::vector<Frame>& path) const {
   for (uint32_t i = 0; i < leaf.count(); ++i) cache_.entries.push_back(Entry{leaf.key(i), leaf.pointer(i)});
 }
 
+std::optional<Mdx::Entry> Mdx::seek(int t, const std::string& key, uint32_t recno, bool inclusive,
+                                    int direction) const {
+  const Tag& tag = tags_.at(static_cast<size_t>(t));
+  std::optional<Entry> found;
+  if (!inclusive) found = stepInCache(t, key, recno, direction);
+  if (!found) {
+    auto path = descend(tag, key, recno, direction > 0 ? !inclusive : inclusive);
+    if (!(direction > 0 ? advance(tag, path) : retreat(tag, path))) return std::nullopt;
+    remember(t, path);
+    const Frame& leaf = path.back();
+    found = Entry{leaf.node.key(leaf.index), leaf.node.pointer(leaf.index)};
+  }
+  // Every step must move in its direction; a key out of order would let a walk come round again.
+  const int moved = compareEntries(tag, found->key, found->recno, key, recno) * direction;
+  if (moved < 0 || (moved == 0 && !inclusive))
+    damaged("Index " + tag.name + ": die Schlüssel stehen nicht in Ordnung");
+  return found;
+}
+
 std::optional<Mdx::Entry> Mdx::seekForward(int t, const std::string& key, uint32_t recno,
                                            bool inclusive) const {
-  if (!inclusive)
-    if (auto next = stepInCache(t, key, recno, 1)) return next;
-  const Tag& tag = tags_.at(static_cast<size_t>(t));
-  auto path = descend(tag, key, recno, !inclusive);
-  if (!advance(tag, path)) return std::nullopt;
-  remember(t, path);
-  const Frame& leaf = path.back();
-  return Entry{leaf.node.key(leaf.index), leaf.node.pointer(leaf.index)};
+  return seek(t, key, recno, inclusive, 1);
 }
 
 std::optional<Mdx::Entry> Mdx::seekBackward(int t, const std::string& key, uint32_t recno,
                                             bool inclusive) const {
-  if (!inclusive)
-    if (auto prior = stepInCache(t, key, recno, -1)) return prior;
-  const Tag& tag = tags_.at(static_cast<size_t>(t));
-  auto path = descend(tag, key, recno, inclusive);
-  if (!retreat(tag, path)) return std::nullopt;
-  remember(t, path);
-  const Frame& leaf = path.back();
-  return Entry{leaf.node.key(leaf.index), leaf.node.pointer(leaf.index)};
+  return seek(t, key, recno, inclusive, -1);
 }
 
 std::optional<Mdx::Entry> Mdx::firstEntry(int t) const {
@@ -450,11 +490,11 @@ std::optional<Mdx::Entry> Mdx::lastEntry(int t) const {
 
 void Mdx::walk(int t, const std::function<bool(const Entry&)>& fn) const {
   const Tag& tag = tags_.at(static_cast<size_t>(t));
-  std::vector<uint32_t> visited;
+  std::vector<bool> visited(eofPage_, false);
   std::function<bool(uint32_t, int)> visit = [&](uint32_t page, int depth) -> bool {
     if (depth > kMaxDepth) damaged("Kreis im Indexbaum");
-    if (std::find(visited.begin(), visited.end(), page) != visited.end()) damaged("Kreis im Indexbaum");
-    visited.push_back(page);
+    if (page < visited.size() && visited[page]) damaged("ein Knoten ist zweimal verknüpft");
+    if (page < visited.size()) visited[page] = true;
     const Node node = readNode(tag, page);
     const uint32_t n = node.count();
     if (node.leaf()) {

@@ -43,6 +43,11 @@ class Mdx {
   // Writes a complete index (through a temporary file) from each tag's entries.
   static void build(const std::string& path, const std::string& tableBaseName, const FieldList& fields,
                     const std::vector<TagSpec>& specs, std::vector<std::vector<Entry>> entries);
+  // The tags as the tag table stores them (name, field), read without judging names or trees, for
+  // rebuilding an index that no longer opens. Tags on no field of the table are left out; an
+  // unreadable file gives what could be read.
+  static std::vector<std::pair<std::string, std::string>> storedTags(const std::string& path,
+                                                                     const FieldList& fields);
   ~Mdx();
 
   const std::vector<Tag>& tags() const { return tags_; }
@@ -83,6 +88,9 @@ class Mdx {
   uint32_t lastRecnoUnder(const Tag& tag, uint32_t page, int depth) const;
   std::vector<Frame> descend(const Tag& tag, const std::string& key, uint32_t recno, bool upper) const;
   void descendEdge(const Tag& tag, std::vector<Frame>& path, uint32_t page, bool rightmost) const;
+  uint32_t blockCount() const;
+  std::optional<Entry> seek(int tag, const std::string& key, uint32_t recno, bool inclusive,
+                            int direction) const;
   bool advance(const Tag& tag, std::vector<Frame>& path) const;
   bool retreat(const Tag& tag, std::vector<Frame>& path) const;
   void propagateMax(Tag& tag, std::vector<Frame>& path, size_t level, const std::string& key);

@@ -1,19 +1,23 @@
 #pragma once
 
 #include <string>
-#include <utility>
-#include <vector>
+
+#include "dbase/table.h"
 
 namespace dbase {
 
-using TagList = std::vector<std::pair<std::string, std::string>>;  // tag name, field
-
-// Rebuilds a table's production index from nothing: clears header byte 28 (so the table opens
-// without its index), deletes the .mdx (a failure to delete is ignored), opens the table
-// exclusively and adds the tags in the order given; the first tag creates a new .mdx.
+// Rebuilds a table's production index from nothing, with the tags in the order given: opens the
+// table exclusively without its index, builds the new .mdx beside the old one and renames it into
+// place. A refusal (a table that does not open, rows that check() rejects) changes no byte.
+// Missing, overlong or doubled tag names are replaced by proper ones (see properTagNames).
 void rebuildProductionIndex(const std::string& dbfPath, const TagList& tags);
 
-// The tags a table's index holds now, when it can be read; empty otherwise.
+// The tags a table's index holds, as its tag table lists them even when the index no longer
+// opens; empty when there is none to read.
 TagList readableTags(const std::string& dbfPath);
+
+// Names a rebuild can write: a tag whose name is missing, unusable or taken is named after its
+// field (with a number when that is taken too); the same name on the same field twice is one tag.
+TagList properTagNames(const TagList& tags);
 
 }  // namespace dbase

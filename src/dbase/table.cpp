@@ -61,6 +61,11 @@ class WriterGuard {
 
 }  // namespace
 
+bool isTagName(std::string_view name) {
+  if (name.empty() || name.size() > 10) return false;
+  return std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) > 0x20; });
+}
+
 Table::~Table() { closeFile(fd_); }
 
 std::string Table::indexPathFor(const std::string& dbfPath) {
@@ -121,6 +126,14 @@ void Table::create(const std::string& path, const FieldList& fields, uint8_t lan
 }
 
 std::shared_ptr<Table> Table::open(const std::string& path, OpenMode mode) {
+  return openTable(path, mode, true);
+}
+
+std::shared_ptr<Table> Table::openWithoutIndex(const std::string& path, OpenMode mode) {
+  return openTable(path, mode, false);
+}
+
+std::shared_ptr<Table> Table::openTable(const std::string& path, OpenMode mode, bool withIndex) {
   std::shared_ptr<Table> t(new Table);
   t->path_ = resolvePath(path);
   t->mode_ = mode;
@@ -130,7 +143,7 @@ std::shared_ptr<Table> Table::open(const std::string& path, OpenMode mode) {
     throw Error(ErrorCode::Locked,
                 "Die Tabelle " + t->path_ + " wird gerade von einem anderen Programm benutzt.");
   t->readHeader();
-  if (t->productionFlag_) t->openIndex();
+  if (t->productionFlag_ && withIndex) t->openIndex();
   return t;
 }
 
@@ -198,8 +211,7 @@ void Table::readHeader() {
   if (!terminated) badTable(path_, "die Feldliste hat keinen Abschluss");
   if (fields->empty()) badTable(path_, "keine Felder");
   if (offset + 1 != recordLength_) badTable(path_, "die Satzlänge passt nicht zu den Feldern");
-  if (static_cast<uint64_t>(headerLength_) + static_cast<uint64_t>(recordCount_) * recordLength_ > size)
-    badTable(path_, "die Satzanzahl ist größer als die Datei");
+  if (rowsEnd() > size) badTable(path_, "die Satzanzahl ist größer als die Datei");
   fields_ = std::move(fields);
   ++generation_;
 }
@@ -334,10 +346,9 @@ uint32_t Table::append(const Record& record) {
   std::string bytes = record.bytes();
   if (bytes[0] != '*') bytes[0] = ' ';
   bytes.push_back(0x1A);
+  bytes += bytesAfterEndMark();
   const uint32_t recno = recordCount_ + 1;
-  writeExact(fd_, bytes.data(), bytes.size(),
-             static_cast<uint64_t>(headerLength_) + static_cast<uint64_t>(recordCount_) * recordLength_,
-             path_);
+  writeExact(fd_, bytes.data(), bytes.size(), rowsEnd(), path_);
   recordCount_ = recno;
   writeHeaderCountAndDate();
   ++generation_;
@@ -423,27 +434,40 @@ void Table::addTags(const std::vector<std::pair<std::string, std::string>>& name
   if (mdx_)
     for (const auto& t : mdx_->tags()) all.emplace_back(t.name, t.expression);
   for (const auto& wanted : nameAndField) {
-    const std::string& name = wanted.first;
-    if (name.empty() || name.size() > 10) throw Error(ErrorCode::BadArgument, "Falscher Indexname " + name);
-    if (fieldIndex(wanted.second) < 0)
-      throw Error(ErrorCode::BadArgument, "Unbekanntes Feld: " + wanted.second);
-    auto same =
-        std::find_if(all.begin(), all.end(), [&](const auto& p) { return equalsIgnoreCase(p.first, name); });
+    auto same = std::find_if(all.begin(), all.end(),
+                             [&](const auto& p) { return equalsIgnoreCase(p.first, wanted.first); });
     if (same != all.end())
       same->second = wanted.second;
     else
       all.push_back(wanted);
   }
-  rebuildIndex(all);
+  replaceIndex(all);
+}
+
+void Table::replaceIndex(const TagList& tags) {
+  requireExclusive("Der Aufbau eines Index");
+  if (tags.size() > 47) throw Error(ErrorCode::BadArgument, "Zu viele Indizes für eine Tabelle");
+  for (size_t i = 0; i < tags.size(); ++i) {
+    const auto& [name, field] = tags[i];
+    if (!isTagName(name)) throw Error(ErrorCode::BadArgument, "Falscher Indexname \"" + name + "\"");
+    if (fieldIndex(field) < 0) throw Error(ErrorCode::BadArgument, "Unbekanntes Feld: " + field);
+    for (size_t j = 0; j < i; ++j)
+      if (equalsIgnoreCase(tags[j].first, name))
+        throw Error(ErrorCode::BadArgument, "Der Indexname " + name + " steht doppelt.");
+  }
+  requireSoundRows();
+  rebuildIndex(tags);
 }
 
 void Table::rebuildIndex(const std::vector<std::pair<std::string, std::string>>& tags) {
-  // Ends an interrupted append: the rows the header counts are the table.
-  const uint64_t end =
-      static_cast<uint64_t>(headerLength_) + static_cast<uint64_t>(recordCount_) * recordLength_;
-  if (fileSize(fd_) != end + 1) {
-    const char eof = 0x1A;
-    writeExact(fd_, &eof, 1, end, path_);
+  // Without the end mark after the counted rows an append was cut short (or the mark is missing):
+  // the rows the header counts are the table. Bytes behind a mark in its place stay.
+  const uint64_t end = rowsEnd();
+  char mark = 0;
+  if (fileSize(fd_) > end) readSome(fd_, &mark, 1, end);
+  if (mark != 0x1A) {
+    mark = 0x1A;
+    writeExact(fd_, &mark, 1, end, path_);
     truncateFile(fd_, end + 1, path_);
   }
   mdx_.reset();
@@ -515,6 +539,7 @@ void Table::reopenAfterReplace() {
 
 void Table::pack() {
   requireExclusive("Das Packen");
+  requireSoundRows();
   replaceRows(true);
 }
 
@@ -544,9 +569,13 @@ void Table::replaceRows(bool keepLive) {
     for (const auto& t : mdx_->tags()) tagList.emplace_back(t.name, t.expression);
   std::string header(static_cast<size_t>(headerLength_), '\0');
   readExact(fd_, header.data(), header.size(), 0, path_);
+  const std::string tail = bytesAfterEndMark();
   {
     AtomicFile out(path_);
     const uint32_t live = writeLiveRows(out.fd(), out.tempPath(), keepLive);
+    writeExact(out.fd(), tail.data(), tail.size(),
+               static_cast<uint64_t>(headerLength_) + static_cast<uint64_t>(live) * recordLength_ + 1,
+               out.tempPath());
     auto* h = reinterpret_cast<uint8_t*>(header.data());
     putToday(h + 1);
     put32(h + 4, live);
@@ -559,22 +588,53 @@ void Table::replaceRows(bool keepLive) {
   rebuildIndex(tagList);
 }
 
-std::vector<std::string> Table::check() const {
-  std::vector<std::string> problems;
-  const uint64_t end =
-      static_cast<uint64_t>(headerLength_) + static_cast<uint64_t>(recordCount_) * recordLength_;
+uint64_t Table::rowsEnd() const {
+  return static_cast<uint64_t>(headerLength_) + static_cast<uint64_t>(recordCount_) * recordLength_;
+}
+
+std::string Table::bytesAfterEndMark() const {
+  const uint64_t end = rowsEnd();
   const uint64_t size = fileSize(fd_);
-  if (size > end + 1) problems.push_back("Die Datei hat Bytes nach dem letzten Satz.");
-  if (size == end + 1) {
-    char eof = 0;
-    readSome(fd_, &eof, 1, end);
-    if (eof != 0x1A) problems.push_back("Die Endemarke 0x1A fehlt.");
-  }
+  char mark = 0;
+  if (size <= end + 1 || readSome(fd_, &mark, 1, end) != 1 || mark != 0x1A) return {};
+  std::string tail(static_cast<size_t>(size - end - 1), '\0');
+  readExact(fd_, tail.data(), tail.size(), end + 1, path_);
+  return tail;
+}
+
+std::vector<std::string> Table::endProblems() const {
+  // Bytes after the end mark are left by some writers and ignored by readers; bytes where the
+  // mark belongs are rows the header does not count.
+  const uint64_t end = rowsEnd();
+  char mark = 0;
+  if (fileSize(fd_) > end && (readSome(fd_, &mark, 1, end) != 1 || mark != 0x1A))
+    return {"Nach dem letzten Satz fehlt die Endemarke 0x1A, die Datei geht aber weiter."};
+  return {};
+}
+
+std::vector<std::string> Table::rowProblems() const {
+  std::vector<std::string> problems;
   for (uint32_t r = 1; r <= recordCount_; ++r) {
     const char flag = read(r).bytes()[0];
     if (flag != ' ' && flag != '*')
       problems.push_back("Satz " + std::to_string(r) + " hat eine falsche Löschmarke.");
   }
+  return problems;
+}
+
+// A row that is neither live nor deleted cannot be carried into a rebuilt table or index without
+// guessing which it is: the work is refused before any byte changes.
+void Table::requireSoundRows() const {
+  const auto problems = rowProblems();
+  if (problems.empty()) return;
+  std::string message = "Die Tabelle " + path_ + " bleibt unverändert: " + problems.front();
+  if (problems.size() > 1) message += " (und " + std::to_string(problems.size() - 1) + " weitere Sätze)";
+  throw Error(ErrorCode::BadTable, message);
+}
+
+std::vector<std::string> Table::check() const {
+  std::vector<std::string> problems = endProblems();
+  for (auto& p : rowProblems()) problems.push_back(std::move(p));
   if (!mdx_) return problems;
   for (size_t t = 0; t < mdx_->tags().size(); ++t) {
     const Mdx::Tag& tag = mdx_->tags()[t];

@@ -32,6 +32,11 @@ struct TagInfo {
   bool unique = false;
 };
 
+using TagList = std::vector<std::pair<std::string, std::string>>;  // tag name, field
+
+// A name a tag table can hold: 1 to 10 characters, none of them blank or a control character.
+bool isTagName(std::string_view name);
+
 // A typed search value: text for character keys, a number for numeric keys, a date.
 using KeyValue = std::variant<std::string, double, Date>;
 
@@ -46,6 +51,8 @@ class Table {
   // Opens the table; when byte 28 is set the production index must be present and sound,
   // otherwise IndexMissing or IndexDamaged is thrown.
   static std::shared_ptr<Table> open(const std::string& path, OpenMode mode);
+  // Opens the table without its production index, whatever byte 28 says (to rebuild the index).
+  static std::shared_ptr<Table> openWithoutIndex(const std::string& path, OpenMode mode);
 
   ~Table();
   Table(const Table&) = delete;
@@ -88,13 +95,19 @@ class Table {
   // Needs an exclusive opening.
   void addTag(const std::string& name, const std::string& field);
   void addTags(const std::vector<std::pair<std::string, std::string>>& nameAndField);
+  // Builds the production index anew from the rows with exactly these tags (none: no index).
+  // Bad tag names or fields, and rows that check() rejects, are refused before any byte changes.
+  // Needs an exclusive opening.
+  void replaceIndex(const TagList& tags);
 
-  // Whole-table work (exclusive opening): drop deleted rows and rebuild every tag;
-  // empty the table (keeping its tags).
+  // Whole-table work (exclusive opening): drop deleted rows and rebuild every tag (refused, with
+  // nothing changed, when check() rejects a row); empty the table (keeping its tags).
+  // Bytes after the end mark stay behind the new end mark.
   void pack();
   void zap();
 
-  // Full consistency check of the index against the rows; returns problems found (empty = whole).
+  // Full consistency check of the rows and of the index against them; returns problems found
+  // (empty = whole). Bytes after the end mark 0x1A are accepted.
   std::vector<std::string> check() const;
 
   // Key access for views.
@@ -116,6 +129,12 @@ class Table {
 
  private:
   Table() = default;
+  static std::shared_ptr<Table> openTable(const std::string& path, OpenMode mode, bool withIndex);
+  uint64_t rowsEnd() const;  // offset just after the last counted row: where the end mark belongs
+  std::string bytesAfterEndMark() const;
+  std::vector<std::string> endProblems() const;
+  std::vector<std::string> rowProblems() const;
+  void requireSoundRows() const;
   void readHeader();
   void writeHeaderCountAndDate();
   void setBusy(bool busy);

@@ -106,22 +106,29 @@ bool View::beforeEnd(const std::string& key) const {
   return table_->index()->compareKeys(table_->index()->tags()[static_cast<size_t>(*tag_)], key, *hi_) <= 0;
 }
 
-bool View::load(uint32_t recno) {
+bool View::load(uint32_t recno, const std::string* entryKey) {
   Record r = table_->read(recno);
   if (r.deleted()) return false;
   record_ = std::move(r);
   recno_ = recno;
   loadedGeneration_ = table_->generation();
+  entryKey_ = entryKey ? std::optional<std::string>(*entryKey) : std::nullopt;
+  entryRow_ = record_.bytes();
   return true;
 }
 
 std::string View::currentKey() const { return table_->keyFor(*tag_, record_); }
 
+std::string View::positionKey() const {
+  if (entryKey_ && record_.bytes() == entryRow_) return *entryKey_;
+  return currentKey();
+}
+
 bool View::walkTag(std::optional<Mdx::Entry> entry, int direction) {
   const Mdx* mdx = table_->index();
   while (entry) {
     if (direction > 0 ? !beforeEnd(entry->key) : !afterStart(entry->key)) return false;
-    if (load(entry->recno)) return true;
+    if (load(entry->recno, &entry->key)) return true;
     entry = direction > 0 ? mdx->seekForward(*tag_, entry->key, entry->recno, false)
                           : mdx->seekBackward(*tag_, entry->key, entry->recno, false);
   }
@@ -187,8 +194,9 @@ bool View::step(int direction) {
   bool found;
   if (tag_) {
     const Mdx* mdx = table_->index();
-    found = walkTag(direction > 0 ? mdx->seekForward(*tag_, currentKey(), recno_, false)
-                                  : mdx->seekBackward(*tag_, currentKey(), recno_, false),
+    const std::string from = positionKey();
+    found = walkTag(direction > 0 ? mdx->seekForward(*tag_, from, recno_, false)
+                                  : mdx->seekBackward(*tag_, from, recno_, false),
                     direction);
   } else {
     found = walkPhysical(direction > 0 ? recno_ + 1 : recno_ - 1, direction);
@@ -213,7 +221,7 @@ bool View::findKey(const KeyValue& value) {
   while (entry && mdx->compareKeys(tag, entry->key, key) == 0) {
     if (inRange(entry->key) && table_->read(entry->recno).deleted() == false) {
       state_ = State::Browse;
-      load(entry->recno);
+      load(entry->recno, &entry->key);
       eof_ = bof_ = false;
       return true;
     }
@@ -298,6 +306,7 @@ void View::post() {
   }
   state_ = State::Browse;
   record_ = table_->read(recno_);
+  entryKey_.reset();
   loadedGeneration_ = table_->generation();
   eof_ = bof_ = false;
 }
@@ -312,7 +321,7 @@ void View::remove() {
   cancel();
   current();
   const uint32_t recno = recno_;
-  const std::string key = tag_ ? currentKey() : std::string();
+  const std::string key = tag_ ? positionKey() : std::string();
   table_->setDeleted(recno, true);
   bool found;
   if (tag_)

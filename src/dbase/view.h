@@ -80,11 +80,13 @@ class View {
   bool beforeEnd(const std::string& key) const;
   bool afterStart(const std::string& key) const;
   bool inRange(const std::string& key) const { return afterStart(key) && beforeEnd(key); }
-  bool load(uint32_t recno);
+  bool load(uint32_t recno, const std::string* entryKey = nullptr);
   // Walks from a position in the given direction to the first live row inside the range.
   bool walkTag(std::optional<Mdx::Entry> entry, int direction);
   bool walkPhysical(uint32_t recno, int direction);
   std::string currentKey() const;
+  // Where a step in the tag starts: the entry the view stands on while its row is as loaded.
+  std::string positionKey() const;
   void setRangeKeys(std::optional<std::string> lo, std::optional<std::string> hi, bool text);
 
   std::shared_ptr<Table> table_;
@@ -98,6 +100,10 @@ class View {
   uint64_t loadedGeneration_ = 0;
   uint32_t recno_ = 0;
   Record record_;
+  // The key of the index entry the current row was reached by, and the row as it was then. A key
+  // in the index that differs from its row must not send the next step back to where it was.
+  std::optional<std::string> entryKey_;
+  std::string entryRow_;
   Record buffer_;
   State state_ = State::Browse;
   bool eof_ = true;

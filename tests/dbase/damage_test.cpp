@@ -11,16 +11,9 @@
 namespace dbase {
 namespace {
 
+using test::get32;
+using test::put32;
 using test::TempDir;
-
-void put32(std::string& s, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) s[at + static_cast<size_t>(i)] = static_cast<char>(v >> (8 * i));
-}
-uint32_t get32(const std::string& s, size_t at) {
-  uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<uint8_t>(s[at + static_cast<size_t>(i)]);
-  return v;
-}
 
 // A small journal with an index of two levels.
 void makeJournal(const TempDir& dir, const std::string& name) {

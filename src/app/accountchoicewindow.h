@@ -16,8 +16,8 @@ namespace app {
 
 class MainWindow;
 
-// "Kontenwahlfenster": the account choice window; five linked lists of the account plan, direction, opening mark
-// and a text search.
+// "Kontenwahlfenster": the account choice window; five linked lists of the account plan, direction, opening
+// mark and a text search.
 class AccountChoiceWindow : public QDialog {
   Q_OBJECT
 

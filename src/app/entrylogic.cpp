@@ -44,9 +44,16 @@ bool EntryLogic::hasRow() { return views_.journalOpen() && (journal().hasCurrent
 bool EntryLogic::save(const std::function<void(dbase::Record&)>& change) {
   if (!hasRow()) return false;
   dbase::View& view = journal();
-  if (!view.editing()) view.edit();
-  change(view.record());
-  view.post();
+  const bool wasEditing = view.editing();
+  if (!wasEditing) view.edit();
+  try {
+    change(view.record());
+    view.post();
+  } catch (...) {
+    // A failed change leaves the stored row as it was, not half-edited in the view.
+    if (!wasEditing) view.cancel();
+    throw;
+  }
   return true;
 }
 
@@ -267,8 +274,8 @@ void EntryLogic::deleteCurrent() {
 }
 
 void EntryLogic::changeOrder(JournalOrder order) {
-  order_ = order;
   applyOrder(journal(), order);
+  order_ = order;
 }
 
 }  // namespace app

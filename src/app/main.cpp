@@ -1,8 +1,8 @@
-#include <QApplication>
+#include "util/application.h"
 
 #include "app/program.h"
 
 int main(int argc, char** argv) {
-  QApplication application(argc, argv);
+  util::Application application(argc, argv);
   return app::run();
 }

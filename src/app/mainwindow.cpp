@@ -138,14 +138,17 @@ MainWindow::MainWindow(const std::string& programFolder, QWidget* parent)
   resize(1000, 700);
   util::scaleWindow(*this, values_.skala);
   setWindowState(windowState() | Qt::WindowMaximized);
+  updateEnabled();
+  util::PendingEditGuard::add(this);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() { util::PendingEditGuard::remove(this); }
 
-void MainWindow::setWindows(years::YearFilesWindow* oeffnen, AccountChoiceWindow* kwn, SearchWindow* suchen) {
-  yearFiles_ = oeffnen;
-  accountChoice_ = kwn;
-  searchWindow_ = suchen;
+void MainWindow::setWindows(years::YearFilesWindow* yearFiles, AccountChoiceWindow* accountChoice,
+                            SearchWindow* searchWindow) {
+  yearFiles_ = yearFiles;
+  accountChoice_ = accountChoice;
+  searchWindow_ = searchWindow;
 }
 
 void MainWindow::buildMenu() {
@@ -389,6 +392,9 @@ void MainWindow::activate() {
   }();
   util::dialogsprache(1);
   values_.neueingabe = false;
+  // A value still being typed belongs to the year it was typed in.
+  util::PendingEditGuard::commitAll();
+  closeOverlays();
   views_.closeAll();
   model_.setTable(nullptr, logic_.order());
   try {
@@ -411,6 +417,10 @@ void MainWindow::activate() {
     logic_.changeOrder(logic_.order());
     views_.journal().first();
   } catch (const std::exception& e) {
+    // No year is open: the window stays, with only what works without a journal.
+    model_.setTable(nullptr, logic_.order());
+    views_.closeAll();
+    refresh();
     showError(QString::fromUtf8(e.what()));
     return;
   }
@@ -419,7 +429,6 @@ void MainWindow::activate() {
   logic_.afterMove();
   refresh();
   while (!terminated_ && views_.journalOpen() && !views_.journal().hasCurrent()) newEntry();
-  if (!terminated_ && !views_.journal().hasCurrent()) return;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -466,13 +475,17 @@ void MainWindow::reorganiseJournal() {
 
 void MainWindow::changeOrder() {
   if (!views_.journalOpen()) return;
-  logic_.changeOrder(static_cast<JournalOrder>(orderBox->currentIndex()));
+  try {
+    logic_.changeOrder(static_cast<JournalOrder>(orderBox->currentIndex()));
+  } catch (...) {
+    orderBox->setCurrentIndex(static_cast<int>(logic_.order()));  // the order that is in force
+    throw;
+  }
   model_.setTable(views_.journalTable(), logic_.order());
   refresh();
 }
 
 void MainWindow::showPrintMenu() {
-  if (textEdit->isModified()) leaveTextEdit();
   print::showPrintWindow(this, values_);
   refresh();
 }

@@ -7,6 +7,7 @@
 #include "app/entrylogic.h"
 #include "app/journalmodel.h"
 #include "app/journalviews.h"
+#include "util/pendingedit.h"
 #include "util/programvalues.h"
 
 class QAction;
@@ -31,7 +32,7 @@ class SearchWindow;
 
 // "Vizavodorodiriv - Bischöfliche Sorvat Vers. …": the main window with the journal entry panel,
 // the journal grid, the button column and the menu.
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, public util::PendingEdit {
   Q_OBJECT
 
  public:
@@ -40,7 +41,8 @@ class MainWindow : public QMainWindow {
   ~MainWindow() override;
 
   // The windows shown from here, created after the main window.
-  void setWindows(years::YearFilesWindow* oeffnen, AccountChoiceWindow* kwn, SearchWindow* suchen);
+  void setWindows(years::YearFilesWindow* yearFiles, AccountChoiceWindow* accountChoice,
+                  SearchWindow* searchWindow);
 
   util::ProgramValues& values() { return values_; }
   JournalViews& views() { return views_; }
@@ -51,7 +53,8 @@ class MainWindow : public QMainWindow {
   void activate();
   void newEntry();
   void deleteEntry();
-  void chooseAccount();
+  // Opens the account choice window; afterwards the amount field opens unless thenAmount is false.
+  void chooseAccount(bool thenAmount = true);
   void changeOrder();
   void search();
   // "Dru&ckmenü" and "&Anzeige-Druck": the print window for the open year.
@@ -91,7 +94,19 @@ class MainWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
+  // The open field (an overlay, or the text edit with typed text) and its commit to its own row.
+  bool hasPendingEdit() const override;
+  bool isPendingEditWidget(const QWidget* widget) const override;
+  bool commitPendingEdit() override;
+
  private:
+  QWidget* openOverlay() const;
+  // Writes an overlay's value into the current row without moving on to the next field.
+  bool commitOverlay(QWidget* overlay);
+  void closeOverlays();
+  // Controls that need a journal are usable only while one is open.
+  void updateEnabled();
+  void showRejectedDate(const QString& typed);
   void buildMenu();
   QWidget* buildEntryPanel();
   QWidget* buildButtonColumn();

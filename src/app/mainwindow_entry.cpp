@@ -1,12 +1,15 @@
 // The entry panel of the main window: overlays, keyboard path, new entry, delete, direction.
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
 
@@ -78,7 +81,7 @@ void MainWindow::refresh() {
       row ? data::readJournalEntry(views_.journal().current()) : data::JournalEntry{};
   numberLabel->setText(row ? QString::number(entry.nummer) : QString());
   dateField->setText(row ? data::formatDate(entry.datum) : QString());
-  if (!textEdit->hasFocus()) textEdit->setText(data::fromCp1252(entry.text));
+  if (!textEdit->isModified()) textEdit->setText(data::fromCp1252(entry.text));
   accountField->setText(entry.cod.empty() ? QString() : data::fromCp1252(data::displayCode(entry.cod)));
   cashField->setText(entry.codd.empty() ? QString() : data::fromCp1252(data::displayCode(entry.codd)));
   amountField->setText(entry.betrag() ? data::formatGridAmount(*entry.betrag()) : QString());
@@ -96,7 +99,92 @@ void MainWindow::refresh() {
   expenseRadio->setChecked(logic_.direction() == 1);
   incomeRadio->setChecked(logic_.direction() == 2);
   openingBox->setChecked(logic_.panelOpening());
+  updateEnabled();
   refreshing_ = false;
+}
+
+void MainWindow::updateEnabled() {
+  const bool open = views_.journalOpen();
+  for (QWidget* control : {static_cast<QWidget*>(entryPanel), static_cast<QWidget*>(newEntryButton),
+                           static_cast<QWidget*>(deleteEntryButton), static_cast<QWidget*>(printButton),
+                           static_cast<QWidget*>(orderBox), static_cast<QWidget*>(searchButton)})
+    control->setEnabled(open);
+  for (QAction* action : {reorganiseAction, printAction}) action->setEnabled(open);
+}
+
+// --- the open field ---------------------------------------------------------------------
+
+QWidget* MainWindow::openOverlay() const {
+  for (QWidget* overlay : {static_cast<QWidget*>(dateInput), static_cast<QWidget*>(accountInput),
+                           static_cast<QWidget*>(cashInput), static_cast<QWidget*>(amountInput)}) {
+    if (overlayOpen(overlay)) return overlay;
+  }
+  return nullptr;
+}
+
+bool MainWindow::hasPendingEdit() const { return openOverlay() || textEdit->isModified(); }
+
+bool MainWindow::isPendingEditWidget(const QWidget* widget) const {
+  const QWidget* overlay = openOverlay();
+  if (overlay && (widget == overlay || overlay->isAncestorOf(widget))) return true;
+  return textEdit->isModified() && widget == textEdit;
+}
+
+bool MainWindow::commitPendingEdit() {
+  if (terminated_) return true;
+  if (textEdit->isModified()) leaveTextEdit();
+  QWidget* overlay = openOverlay();
+  return overlay ? commitOverlay(overlay) : true;
+}
+
+void MainWindow::closeOverlays() {
+  for (QWidget* overlay : {static_cast<QWidget*>(dateInput), static_cast<QWidget*>(accountInput),
+                           static_cast<QWidget*>(cashInput), static_cast<QWidget*>(amountInput)})
+    showOverlay(overlay, false);
+  textEdit->setModified(false);
+}
+
+void MainWindow::showRejectedDate(const QString& typed) {
+  statusBar()->showMessage(
+      QString::fromUtf8("„%1“ ist kein gültiges Datum (TT.MM.JJJJ); das bisherige Datum bleibt.")
+          .arg(typed.trimmed()),
+      10000);
+}
+
+bool MainWindow::commitOverlay(QWidget* overlay) {
+  if (!views_.journalOpen()) {
+    closeOverlays();
+    return true;
+  }
+  if (overlay == dateInput) {
+    const QString typed = dateInput->text();
+    const bool stored = logic_.commitDate(typed);
+    showOverlay(dateInput, false);
+    refresh();
+    if (!stored) showRejectedDate(typed);
+    return true;
+  }
+  if (overlay == accountInput || overlay == cashInput) {
+    auto* input = static_cast<QLineEdit*>(overlay);
+    const bool found = overlay == accountInput ? logic_.commitAccount(typedCode(input))
+                                               : logic_.commitCash(typedCode(input));
+    showOverlay(overlay, false);
+    refresh();
+    if (found) return true;
+    chooseAccount(false);
+    return false;
+  }
+  try {
+    logic_.commitAmount(amountInput->text());
+  } catch (const data::Error& e) {
+    showOverlay(amountInput, false);
+    refresh();
+    showError(QString::fromUtf8(e.what()));
+    return false;
+  }
+  showOverlay(amountInput, false);
+  refresh();
+  return true;
 }
 
 void MainWindow::gridMoved(uint32_t recno) {
@@ -216,11 +304,13 @@ void MainWindow::openDateInput() {
 }
 
 void MainWindow::leaveDateInput() {
-  if (logic_.commitDate(dateInput->text())) {
+  const QString typed = dateInput->text();
+  if (logic_.commitDate(typed)) {
     showOverlay(dateInput, false);
     refresh();
     return;
   }
+  showRejectedDate(typed);
   ++focusMoves_;
   openDateInput();
 }
@@ -293,6 +383,7 @@ void MainWindow::leaveAmountInput() {
 }
 
 void MainWindow::newEntry() {
+  if (!views_.journalOpen()) return;
   const bool added = logic_.newEntry(util::prompter());
   if (!added) {
     refresh();
@@ -324,12 +415,12 @@ void MainWindow::deleteThroughGrid() {
   refresh();
 }
 
-void MainWindow::chooseAccount() {
+void MainWindow::chooseAccount(bool thenAmount) {
   if (!views_.journalOpen() || !accountChoice_) return;
   const bool cancelled = accountChoice_->showFor() == AccountChoiceWindow::Cancelled;
   if (!cancelled) logic_.afterAccountChoice();
   refresh();
-  if (!cancelled) focusControl(amountField);
+  if (!cancelled && thenAmount) focusControl(amountField);
 }
 
 void MainWindow::toggleOpening() {

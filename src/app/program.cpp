@@ -17,11 +17,11 @@ Windows createWindows(const std::string& programFolder) {
   Windows windows;
   windows.main = std::make_unique<MainWindow>(programFolder);
   MainWindow& main = *windows.main;
-  windows.oeffnen = new years::YearFilesWindow(main.values(), &main);
-  windows.oeffnen->setMainHooks([&main] { main.closeJournal(); }, [&main] { main.terminate(); });
-  windows.kwn = new AccountChoiceWindow(main);
-  windows.suchen = new SearchWindow(main);
-  main.setWindows(windows.oeffnen, windows.kwn, windows.suchen);
+  windows.yearFiles = new years::YearFilesWindow(main.values(), &main);
+  windows.yearFiles->setMainHooks([&main] { main.closeJournal(); }, [&main] { main.terminate(); });
+  windows.accountChoice = new AccountChoiceWindow(main);
+  windows.searchWindow = new SearchWindow(main);
+  main.setWindows(windows.yearFiles, windows.accountChoice, windows.searchWindow);
   return windows;
 }
 

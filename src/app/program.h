@@ -18,9 +18,9 @@ class SearchWindow;
 // file that the others scale themselves by).
 struct Windows {
   std::unique_ptr<MainWindow> main;
-  years::YearFilesWindow* oeffnen = nullptr;
-  AccountChoiceWindow* kwn = nullptr;
-  SearchWindow* suchen = nullptr;
+  years::YearFilesWindow* yearFiles = nullptr;
+  AccountChoiceWindow* accountChoice = nullptr;
+  SearchWindow* searchWindow = nullptr;
 };
 Windows createWindows(const std::string& programFolder);
 

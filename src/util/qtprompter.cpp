@@ -5,7 +5,8 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
-#include <map>
+#include <utility>
+#include <vector>
 
 #include "util/modal.h"
 
@@ -61,15 +62,18 @@ DialogButton QtPrompter::messageDialog(DialogType type, const QString& text,
   const QString caption = dialogCaption(type);
   box.setWindowTitle(caption.isEmpty() ? QApplication::applicationName() : caption);
   box.setText(text);
-  std::map<QAbstractButton*, DialogButton> pushed;
+  std::vector<std::pair<QAbstractButton*, DialogButton>> pushed;
   for (DialogButton button : buttons) {
     QPushButton* push = box.addButton(dialogButtonText(button), roleFor(button));
     push->setAccessibleName(dialogButtonText(button).remove(QLatin1Char('&')));
-    pushed[push] = button;
+    pushed.emplace_back(push, button);
   }
-  if (!buttons.empty()) box.setDefaultButton(static_cast<QPushButton*>(pushed.begin()->first));
+  // Enter always answers with the first button given ("&Ja" for a question).
+  if (!pushed.empty()) box.setDefaultButton(static_cast<QPushButton*>(pushed.front().first));
   execModal(box);
-  if (const auto it = pushed.find(box.clickedButton()); it != pushed.end()) return it->second;
+  for (const auto& [push, button] : pushed) {
+    if (push == box.clickedButton()) return button;
+  }
   for (DialogButton button : buttons) {
     if (button == DialogButton::Cancel) return button;
   }

@@ -1,9 +1,11 @@
 #include "years/newyear.h"
 
 #include <QDate>
+#include <algorithm>
 
 #include "data/accountcode.h"
 #include "data/datetext.h"
+#include "data/error.h"
 #include "data/indexrebuild.h"
 #include "data/journaltable.h"
 #include "data/plantable.h"
@@ -13,15 +15,32 @@
 
 namespace years {
 
-namespace {
-// A hundredth pair of one year gets three digits.
-std::string sequenceText(int n) { return n < 100 ? data::twoDigits(n) : std::to_string(n); }
-}  // namespace
+bool isYearText(const std::string& text) {
+  return text.size() == 4 &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
-std::optional<NewYear> createYear(const util::ProgramValues& values, const std::vector<YearLine>& lines,
-                                  const std::string& year, std::string* missing) {
-  const std::string nn = sequenceText(nextSequence(lines, year));
+std::optional<NewYear> createYear(const util::ProgramValues& values, const std::string& year,
+                                  std::string* missing) {
+  if (!isYearText(year))
+    throw data::Error(data::ErrorCode::BadYear,
+                      "Geben Sie das Jahr vierstellig ein (zum Beispiel 2025); es wurde kein Jahr angelegt.");
+  const int sequence = nextSequence(values.datenpfad, year);
+  // The file names hold two digits for the sequence number.
+  if (sequence > 99)
+    throw data::Error(data::ErrorCode::NoFreeName,
+                      "Für das Jahr " + year +
+                          " gibt es bereits 99 Rechnungsjahre; ein weiteres kann "
+                          "nicht angelegt werden.");
+  const std::string nn = data::twoDigits(sequence);
   const NewYear names{"kr" + year + nn, "kw" + year + nn};
+  for (const std::string& stem : {names.journalStem, names.planStem}) {
+    for (const char* extension : {".dbf", ".mdx"}) {
+      if (dbase::fileExists(dbase::resolveCaseInsensitive(values.datenpfad, stem + extension)))
+        throw data::Error(data::ErrorCode::NoFreeName,
+                          "Die Datei " + stem + extension + " besteht bereits; es wurde kein Jahr angelegt.");
+    }
+  }
 
   const std::string journalTemplate(data::kJournalTemplate);
   const std::string planTemplate(data::kPlanTemplate);

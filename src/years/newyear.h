@@ -21,11 +21,16 @@ struct NewYear {
 
 enum class TemplateResult { Done, TemplateMissing };
 
-// Creates kr<year><NN>.dbf and kw<year><NN>.dbf from the templates: NN follows the highest
-// listed pair of that year; the journal gets one entry (number 1, dated today). The templates'
-// indexes are rebuilt first. Returns nullopt and sets missing when a template is absent.
-std::optional<NewYear> createYear(const util::ProgramValues& values, const std::vector<YearLine>& lines,
-                                  const std::string& year, std::string* missing = nullptr);
+// Whether text is a year as the new-year input takes it: four digits.
+bool isYearText(const std::string& text);
+
+// Creates kr<year><NN>.dbf and kw<year><NN>.dbf from the templates: NN follows every file of
+// that year in the data folder; the journal gets one entry (number 1, dated today). The
+// templates' indexes are rebuilt first. Returns nullopt and sets missing when a template is
+// absent. Throws data::Error for a year that is not four digits, when the year already has 99
+// pairs, or when a file of that name exists; nothing is created or replaced then.
+std::optional<NewYear> createYear(const util::ProgramValues& values, const std::string& year,
+                                  std::string* missing = nullptr);
 
 // The header record of an account plan ("  PFAR", the first in code order): parish, place and
 // deanery, typed by the user (Windows-1252).

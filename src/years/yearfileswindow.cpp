@@ -146,7 +146,10 @@ YearFilesWindow::YearFilesWindow(util::ProgramValues& values, QWidget* parent)
   connect(newYearCancelButton, &QPushButton::clicked, this, [this] { cancelNewYear(); });
   connect(saveHeaderButton, &QPushButton::clicked, this, [this] { saveHeader(); });
   connect(quitProgramButton, &QPushButton::clicked, this, [this] { quitProgram(); });
-  connect(yearList, &QListWidget::itemDoubleClicked, this, [this] { openSelectedYear(); });
+  // A double click does what the open button does, and nothing while that is disabled.
+  connect(yearList, &QListWidget::itemDoubleClicked, this, [this] {
+    if (openYearButton->isEnabled()) openSelectedYear();
+  });
 
   resize(900, 520);
   util::scaleWindow(*this, values_.skala);
@@ -281,25 +284,29 @@ void YearFilesWindow::confirmNewYear() {
     newYearInput->setFocus();
     return;
   }
+  std::string missing;
+  try {
+    // Nothing is created for a refused year: the input stays open for another try.
+    newYear_ = createYear(values_, year.toStdString(), &missing);
+    if (newYear_)
+      header_ = std::make_unique<HeaderEditor>(data::inFolder(values_.datenpfad, newYear_->planName()));
+  } catch (const std::exception& e) {
+    showFailure(e);
+    newYearInput->setFocus();
+    newYearInput->selectAll();
+    return;
+  }
+  if (!newYear_) {
+    hideEditPanel();
+    util::prompter().showMessage(data::missingFileMessage(missing, u""));
+    if (terminate_) terminate_();
+    return;
+  }
   showCover(false);
   newYearOkButton->setEnabled(false);
   newYearCancelButton->setEnabled(false);
   saveHeaderButton->setEnabled(true);
   listPosition_ = 0;
-  std::string missing;
-  try {
-    newYear_ = createYear(values_, lines_, year.toStdString(), &missing);
-    if (!newYear_) {
-      hideEditPanel();
-      util::prompter().showMessage(data::missingFileMessage(missing, u""));
-      if (terminate_) terminate_();
-      return;
-    }
-    header_ = std::make_unique<HeaderEditor>(data::inFolder(values_.datenpfad, newYear_->planName()));
-  } catch (const std::exception& e) {
-    showFailure(e);
-    return;
-  }
   parishEdit->setText(data::fromCp1252(header_->text()));
   placeEdit->setText(data::fromCp1252(header_->texth()));
   deaneryEdit->setText(data::fromCp1252(header_->texta()));

@@ -19,8 +19,8 @@ class QRadioButton;
 
 namespace years {
 
-// "Rechnungsprogramm: Dateioperationen": the year files window; the year list, opening a year, a new year from the templates
-// and the parish header of a year.
+// "Rechnungsprogramm: Dateioperationen": the year files window; the year list, opening a year, a new year
+// from the templates and the parish header of a year.
 class YearFilesWindow : public QDialog {
   Q_OBJECT
 

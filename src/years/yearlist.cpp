@@ -72,13 +72,16 @@ std::vector<YearLine> buildYearList(const util::ProgramValues& values) {
   return lines;
 }
 
-int nextSequence(const std::vector<YearLine>& lines, const std::string& year) {
+int nextSequence(const std::string& datenpfad, const std::string& year) {
+  const QDir dir(QString::fromStdString(datenpfad));
+  const QString prefix = QString::fromStdString(year);
   int highest = 0;
-  for (const YearLine& line : lines) {
-    if (line.text.size() < 7 || line.year() != year) continue;
-    const std::string nn = line.sequence();
-    if (std::isdigit(static_cast<unsigned char>(nn[0])) && std::isdigit(static_cast<unsigned char>(nn[1])))
-      highest = std::max(highest, std::stoi(nn));
+  for (const QString& name : dir.entryList({QStringLiteral("kr*"), QStringLiteral("kw*")}, QDir::Files,
+                                           QDir::NoSort | QDir::IgnoreCase)) {
+    // kr<year><NN>...: the two characters after the year are the sequence number.
+    if (name.size() < 8 || name.mid(2, 4) != prefix) continue;
+    const QStringView nn = QStringView(name).mid(6, 2);
+    if (nn[0].isDigit() && nn[1].isDigit()) highest = std::max(highest, nn.toInt());
   }
   return highest + 1;
 }

@@ -24,7 +24,8 @@ std::string yearLineText(const std::string& journalName, const std::string& pari
 // a journal whose index cannot be repaired ends the listing with its error.
 std::vector<YearLine> buildYearList(const util::ProgramValues& values);
 
-// The sequence number for a new pair of year: 1 + the highest listed for that year.
-int nextSequence(const std::vector<YearLine>& lines, const std::string& year);
+// The sequence number for a new pair of year: 1 + the highest of every kr/kw file of that year
+// in the data folder, listed or not (a journal without its plan still holds its number).
+int nextSequence(const std::string& datenpfad, const std::string& year);
 
 }  // namespace years

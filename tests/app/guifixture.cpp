@@ -1,5 +1,7 @@
 #include "guifixture.h"
 
+#include <QTimer>
+
 #include <QApplication>
 #include <QLayout>
 #include <QLineEdit>
@@ -38,6 +40,10 @@ Gui::~Gui() {
   windows.main.reset();
   util::setModalDriver({});
   util::setPrompter(nullptr);
+  // A window that ended "the program" left the application quitting, which would end every
+  // later modal loop at once; a short application loop clears that.
+  QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+  QCoreApplication::exec();
 }
 
 void Gui::start() {

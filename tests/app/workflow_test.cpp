@@ -115,16 +115,16 @@ TEST_F(Workflow, LiabilityDecidedByAmountOrByAccountChoice) {
   m().views().journal().post();
   // Choosing the liability account in the account choice window decides income.
   gui.onModal([](QDialog& dialog) {
-    auto& kwn = static_cast<app::AccountChoiceWindow&>(dialog);
-    kwn.choice().setCurrent(app::AccountChoice::Art, 0);
-    for (int i = 0; i < kwn.kindList->count(); ++i) {
-      if (kwn.kindList->item(i)->text().startsWith(QStringLiteral("P-"))) {
-        kwn.kindList->setCurrentRow(i);
-        QTest::mouseClick(kwn.kindList->viewport(), Qt::LeftButton, {},
-                          kwn.kindList->visualItemRect(kwn.kindList->item(i)).center());
+    auto& accountChoice = static_cast<app::AccountChoiceWindow&>(dialog);
+    accountChoice.choice().setCurrent(app::AccountChoice::Art, 0);
+    for (int i = 0; i < accountChoice.kindList->count(); ++i) {
+      if (accountChoice.kindList->item(i)->text().startsWith(QStringLiteral("P-"))) {
+        accountChoice.kindList->setCurrentRow(i);
+        QTest::mouseClick(accountChoice.kindList->viewport(), Qt::LeftButton, {},
+                          accountChoice.kindList->visualItemRect(accountChoice.kindList->item(i)).center());
       }
     }
-    QTest::mouseClick(kwn.okButton, Qt::LeftButton);
+    QTest::mouseClick(accountChoice.okButton, Qt::LeftButton);
   });
   QTest::mouseClick(m().chooseKindButton, Qt::LeftButton);
   Gui::settle();
@@ -135,9 +135,9 @@ TEST_F(Workflow, LiabilityDecidedByAmountOrByAccountChoice) {
 TEST_F(Workflow, A0000OpensTheChoiceWindowOnTheFirstExpenseAccount) {
   std::string seen;
   gui.onModal([&](QDialog& dialog) {
-    auto& kwn = static_cast<app::AccountChoiceWindow&>(dialog);
-    seen = kwn.choice().accountCode();
-    QTest::mouseClick(kwn.okButton, Qt::LeftButton);
+    auto& accountChoice = static_cast<app::AccountChoiceWindow&>(dialog);
+    seen = accountChoice.choice().accountCode();
+    QTest::mouseClick(accountChoice.okButton, Qt::LeftButton);
   });
   m().focusControl(m().accountField);
   Gui::type(m().accountInput, QStringLiteral("A0000"));
@@ -149,8 +149,8 @@ TEST_F(Workflow, A0000OpensTheChoiceWindowOnTheFirstExpenseAccount) {
 
 TEST_F(Workflow, UnknownCodeOpensTheChoiceWindowAndCancelLeavesTheEntry) {
   gui.onModal([](QDialog& dialog) {
-    auto& kwn = static_cast<app::AccountChoiceWindow&>(dialog);
-    QTest::mouseClick(kwn.cancelButton, Qt::LeftButton);
+    auto& accountChoice = static_cast<app::AccountChoiceWindow&>(dialog);
+    QTest::mouseClick(accountChoice.cancelButton, Qt::LeftButton);
   });
   m().focusControl(m().accountField);
   Gui::type(m().accountInput, QStringLiteral("X9999"));

@@ -20,8 +20,7 @@ DataFolder::DataFolder() {
 
 std::string DataFolder::createYear(const std::string& year, const std::string& parish,
                                    const std::string& place, const std::string& deanery) {
-  const auto lines = years::buildYearList(values);
-  const auto names = years::createYear(values, lines, year);
+  const auto names = years::createYear(values, year);
   if (!names) throw std::runtime_error("template missing");
   years::HeaderEditor header(file(names->planName()));
   header.save(data::utf8ToCp1252(parish), data::utf8ToCp1252(place), data::utf8ToCp1252(deanery));

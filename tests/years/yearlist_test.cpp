@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 
 #include "data/cp1252.h"
+#include "data/error.h"
 #include "dbase/paths.h"
 #include "yearfixture.h"
 #include "years/newyear.h"
@@ -50,20 +52,60 @@ TEST(YearList, UmlautsAreUpperCasedAsWindowsDoes) {
   EXPECT_EQ(texts(lines)[0], "2024-01 | ST. JÖRGEN (Völs) Ritten (1 Einträge)");
 }
 
-TEST(NewYear, SequenceNumbers) {
-  const auto line = [](const char* text) { return years::YearLine{text}; };
-  const std::vector<years::YearLine> lines = {line("2023-09 | X () (0 Eintr\xE4ge)"),
-                                              line("2023-01 | X () (0 Eintr\xE4ge)")};
-  EXPECT_EQ(years::nextSequence(lines, "2023"), 10);
-  EXPECT_EQ(years::nextSequence(lines, "2025"), 1);
+// Every kr/kw file of the year holds its number, listed or not, in any case of letters.
+TEST(NewYear, SequenceNumbersCountEveryFileOfTheYear) {
+  DataFolder folder;
+  for (const char* name : {"kr202309.dbf", "KW202301.DBF", "kr202311.mdx", "kw202212.dbf", "kr2023ab.dbf"}) {
+    QFile file(QString::fromStdString(folder.file(name)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  EXPECT_EQ(years::nextSequence(folder.values.datenpfad, "2023"), 12);
+  EXPECT_EQ(years::nextSequence(folder.values.datenpfad, "2022"), 13);
+  EXPECT_EQ(years::nextSequence(folder.values.datenpfad, "2025"), 1);
+}
+
+std::vector<std::string> folderFiles(const DataFolder& folder) {
+  std::vector<std::string> names;
+  for (const QString& name : QDir(QString::fromStdString(folder.values.datenpfad)).entryList(QDir::Files))
+    names.push_back(name.toStdString());
+  return names;
+}
+
+// A year that is not four digits, a year with 99 pairs and a journal without its plan: refused
+// with a German message, nothing created and nothing replaced.
+TEST(NewYear, RefusedYearsCreateAndReplaceNothing) {
+  DataFolder folder;
+  folder.createYear("2023");
+  // A journal whose plan is gone is not listed, but keeps its name.
+  QFile::remove(QString::fromStdString(folder.file("kw202301.dbf")));
+  QFile::remove(QString::fromStdString(folder.file("kw202301.mdx")));
+  const auto made = years::createYear(folder.values, "2023");
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made->journalName(), "kr202302.dbf");
+
+  {
+    QFile full(QString::fromStdString(folder.file("kr202499.dbf")));
+    ASSERT_TRUE(full.open(QIODevice::WriteOnly));
+  }
+  const std::vector<std::string> before = folderFiles(folder);
+  for (const char* year : {"23", "202", "20245", "abcd", "", "2024"}) {
+    SCOPED_TRACE(year);
+    try {
+      years::createYear(folder.values, year);
+      ADD_FAILURE() << "created";
+    } catch (const data::Error& e) {
+      EXPECT_EQ(e.code(), std::string(year) == "2024" ? data::ErrorCode::NoFreeName : data::ErrorCode::BadYear);
+      EXPECT_FALSE(std::string(e.what()).empty());
+    }
+    EXPECT_EQ(folderFiles(folder), before);
+  }
 }
 
 TEST(NewYear, CreatesPairWithOneEntryAndTags) {
   DataFolder folder;
   folder.createYear("2023");
   folder.createYear("2023");
-  const auto lines = years::buildYearList(folder.values);
-  const auto made = years::createYear(folder.values, lines, "2023");
+  const auto made = years::createYear(folder.values, "2023");
   ASSERT_TRUE(made);
   EXPECT_EQ(made->journalName(), "kr202303.dbf");
   EXPECT_EQ(made->planName(), "kw202303.dbf");
@@ -103,7 +145,7 @@ TEST(NewYear, MissingTemplateIsReported) {
   DataFolder folder;
   QFile::remove(QString::fromStdString(folder.file("kw000000.dbf")));
   std::string missing;
-  EXPECT_FALSE(years::createYear(folder.values, {}, "2024", &missing));
+  EXPECT_FALSE(years::createYear(folder.values, "2024", &missing));
   EXPECT_EQ(missing, "kw000000.dbf");
 }
 

@@ -170,14 +170,14 @@ int main(int argc, char** argv) {
   util::setModalDriver([&](QDialog& dialog) {
     dialog.resize(1200, 700);
     settle();
-    save(dialog, out, "kwn");
-    auto& kwn = static_cast<app::AccountChoiceWindow&>(dialog);
-    kwn.startSearch();
-    kwn.searchTextEdit->setText(QStringLiteral("kerzen"));
-    kwn.findNext();
+    save(dialog, out, "accountChoice");
+    auto& accountChoice = static_cast<app::AccountChoiceWindow&>(dialog);
+    accountChoice.startSearch();
+    accountChoice.searchTextEdit->setText(QStringLiteral("kerzen"));
+    accountChoice.findNext();
     settle();
     save(dialog, out, "kwn_suchen");
-    kwn.cancelChoice();
+    accountChoice.cancelChoice();
   });
   main.chooseAccount();
 
@@ -187,7 +187,7 @@ int main(int argc, char** argv) {
     s.searchTermEdit->setText(QStringLiteral("Mesner"));
     s.findNext();
     settle();
-    save(dialog, out, "suchen");
+    save(dialog, out, "searchWindow");
     dialog.accept();
   });
   main.search();

@@ -328,7 +328,7 @@ TEST_F(Workflow, PrintMenuAndButtonOpenThePrintWindow) {
   });
   QTest::mouseClick(m().printButton, Qt::LeftButton);
   Gui::settle();
-  EXPECT_EQ(shown, QStringLiteral("print::TFDrucken"));
+  EXPECT_EQ(shown, QStringLiteral("print::PrintWindow"));
   EXPECT_EQ(gui.pendingScripts(), 0u);
 }
 

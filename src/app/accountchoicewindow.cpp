@@ -27,6 +27,20 @@ QPushButton* button(const char* name, const char* caption) {
   return util::named(new QPushButton(text), name, text);
 }
 
+bool isMoveKey(int key) {
+  switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 AccountChoiceWindow::AccountChoiceWindow(MainWindow& main)
@@ -209,8 +223,9 @@ bool AccountChoiceWindow::eventFilter(QObject* watched, QEvent* event) {
   }
   const bool mouse =
       event->type() == QEvent::MouseButtonRelease && watched != lists_[static_cast<size_t>(which)];
+  // Every list follows the keys that move in it as it follows the mouse.
   const bool key = event->type() == QEvent::KeyRelease && watched == lists_[static_cast<size_t>(which)] &&
-                   (list == AccountChoice::Art || list == AccountChoice::Untergruppe);
+                   isMoveKey(static_cast<QKeyEvent*>(event)->key());
   if (mouse || key) {
     choice_.chosen(list);
     fill();

@@ -207,6 +207,8 @@ void MainWindow::focusControl(QWidget* widget) {
     }
   }
   widget->setFocus();
+  // A field reached by the keyboard path takes what is typed in place of what it holds.
+  if (auto* edit = qobject_cast<QLineEdit*>(widget); edit && !edit->isReadOnly()) edit->selectAll();
   runEnter(widget);
 }
 
@@ -301,6 +303,7 @@ void MainWindow::openDateInput() {
   dateInput->setText(data::formatDate(views_.journal().current().date(data::journal::kDatum)));
   showOverlay(dateInput, true);
   dateInput->setFocus();
+  dateInput->selectAll();
 }
 
 void MainWindow::leaveDateInput() {
@@ -327,6 +330,8 @@ void MainWindow::openAccountInput() {
   accountInput->setText(cod.empty() ? QStringLiteral("A0101") : data::fromCp1252(data::editText(cod)));
   showOverlay(accountInput, true);
   accountInput->setFocus();
+  accountInput->setCursorPosition(0);
+  accountInput->selectAll();
 }
 
 void MainWindow::leaveAccountInput() {
@@ -344,6 +349,8 @@ void MainWindow::openCashInput() {
   cashInput->setText(data::fromCp1252(data::editText(logic_.codd())));
   showOverlay(cashInput, true);
   cashInput->setFocus();
+  cashInput->setCursorPosition(0);
+  cashInput->selectAll();
 }
 
 void MainWindow::leaveCashInput() {

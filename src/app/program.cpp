@@ -2,10 +2,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include "app/accountchoicewindow.h"
 #include "app/mainwindow.h"
 #include "app/searchwindow.h"
+#include "util/dialogsprache.h"
 #include "util/programinfo.h"
 #include "util/prompter.h"
 #include "util/qtprompter.h"
@@ -35,6 +39,11 @@ bool lockDataFolder(QLockFile& lock) {
 
 int run() {
   QApplication::setApplicationName(QString::fromUtf8(util::kApplicationTitle));
+  util::dialogsprache(1);
+  QTranslator qtTexts;
+  if (qtTexts.load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),
+                   QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(&qtTexts);
   util::QtPrompter prompter;
   util::setPrompter(&prompter);
   const std::string programFolder = QCoreApplication::applicationDirPath().toStdString() + "/";

@@ -17,6 +17,21 @@ QString groupedDigits(uint64_t whole, const QString& separator) {
   return out;
 }
 
+// Digits with thousands points and at most one decimal separator: a number, however large.
+bool isNumberText(QStringView typed, const QLocale& locale) {
+  QString text = typed.trimmed().toString();
+  text.remove(u'.');
+  if (text.startsWith(u'-') || text.startsWith(u'+')) text.remove(0, 1);
+  const QStringList parts = text.split(locale.decimalPoint());
+  if (parts.size() > 2 || parts[0].isEmpty()) return false;
+  for (const QString& part : parts) {
+    for (const QChar c : part) {
+      if (c.unicode() < u'0' || c.unicode() > u'9') return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 QLocale numberLocale() {
@@ -70,6 +85,12 @@ std::optional<int64_t> tryParseAmount(QStringView typed, const QLocale& locale) 
 
 int64_t parseAmount(QStringView typed, const QLocale& locale) {
   const auto cents = tryParseAmount(typed, locale);
+  if (!cents && isNumberText(typed, locale)) {
+    throw Error(ErrorCode::BadAmount,
+                QString::fromUtf8("Der Betrag %1 ist zu groß; der größte mögliche Betrag ist %2.")
+                    .arg(typed.trimmed().toString(), formatAmount(kMaxAmountCents, locale))
+                    .toStdString());
+  }
   if (!cents) {
     throw Error(ErrorCode::BadAmount,
                 QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(typed.toString()).toStdString());

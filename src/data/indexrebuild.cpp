@@ -46,8 +46,12 @@ QString installationPage(QStringView host) {
 }
 
 QString missingFileMessage(std::string_view fileName, QStringView host) {
-  return QStringLiteral("Die Datei \"") + fromCp1252(upperCp1252(fileName)) +
-         QStringLiteral("\" fehlt. Installieren Sie das Programm neu: \n") +
+  const QString file = QStringLiteral("Die Datei \"") + fromCp1252(upperCp1252(fileName));
+  // Without a known server an address would only mislead.
+  if (host.trimmed().isEmpty())
+    return file +
+           QStringLiteral("\" fehlt. Installieren Sie das Programm neu.\n\nDas Programm wird geschlossen");
+  return file + QStringLiteral("\" fehlt. Installieren Sie das Programm neu: \n") +
          QStringLiteral("gehen Sie dazu auf folgende Internetseite: ") + installationPage(host) +
          QStringLiteral("\n\nDas Programm wird geschlossen");
 }

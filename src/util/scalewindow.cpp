@@ -11,7 +11,13 @@ namespace util {
 void scaleWindow(QWidget& window, int skala) {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen) return;
-  const int m = windowScale(screen->geometry().height(), skala);
+  scaleWindow(window, skala, screen->geometry(), screen->availableGeometry());
+}
+
+void scaleWindow(QWidget& window, int skala, const QRect& screen, const QRect& available) {
+  // A frame around the window takes some room too.
+  const int m = fittedScale(windowScale(screen.height(), skala), window.width(), window.height(),
+                            available.width() - 16, available.height() - 40);
   if (m == 100 || m <= 0) return;
   QFont font = window.font();
   if (font.pointSize() > 0)

@@ -1,5 +1,6 @@
 #include "util/windowscale.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace util {
@@ -17,6 +18,14 @@ int64_t roundHalfEven(int64_t numerator, int64_t denominator) {
 
 int windowScale(int screenHeight, int skala) {
   return static_cast<int>(roundHalfEven(int64_t{screenHeight} * skala, 700));
+}
+
+int fittedScale(int m, int designedWidth, int designedHeight, int availableWidth, int availableHeight) {
+  if (designedWidth > 0 && availableWidth > 0)
+    m = std::min<int64_t>(m, int64_t{availableWidth} * 100 / designedWidth);
+  if (designedHeight > 0 && availableHeight > 0)
+    m = std::min<int64_t>(m, int64_t{availableHeight} * 100 / designedHeight);
+  return m;
 }
 
 int scaled(int value, int percent) { return static_cast<int>(roundHalfEven(int64_t{value} * percent, 100)); }

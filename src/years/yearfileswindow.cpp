@@ -49,6 +49,7 @@ YearFilesWindow::YearFilesWindow(util::ProgramValues& values, QWidget* parent)
   title->setAlignment(Qt::AlignCenter);
   yearList = util::named(new QListWidget, "yearList", QStringLiteral("Auswahl der Rechnungsjahre"));
   yearList->setMinimumWidth(520);
+  yearList->installEventFilter(this);
   title->setBuddy(yearList);
   left->addWidget(title);
   left->addWidget(yearList, 1);
@@ -90,6 +91,7 @@ YearFilesWindow::YearFilesWindow(util::ProgramValues& values, QWidget* parent)
   newYearInput = util::named(new QLineEdit, "newYearInput", QStringLiteral("Neues Jahr"));
   newYearInput->setInputMask(QStringLiteral("9999;_"));
   newYearLabel->setBuddy(newYearInput);
+  newYearInput->installEventFilter(this);
   newYearOkButton = button("newYearOkButton", "OK");
   newYearCancelButton = button("newYearCancelButton", "Abbrechen");
   yearRow->addWidget(newYearLabel);
@@ -178,11 +180,26 @@ void YearFilesWindow::reject() {}
 bool YearFilesWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      if (watched == parishEdit) placeEdit->setFocus();
-      if (watched == placeEdit) deaneryEdit->setFocus();
-      if (watched == deaneryEdit) saveHeader();
-      return watched == parishEdit || watched == placeEdit || watched == deaneryEdit;
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (enter && (watched == parishEdit || watched == placeEdit)) {
+      QLineEdit* next = watched == parishEdit ? placeEdit : deaneryEdit;
+      next->setFocus();
+      next->selectAll();
+      return true;
+    }
+    if (enter && watched == deaneryEdit) {
+      saveHeader();
+      return true;
+    }
+    // Enter confirms the year typed, Esc leaves the input; Enter on the list opens the year.
+    if (watched == newYearInput && (enter || key == Qt::Key_Escape)) {
+      if (enter && newYearOkButton->isEnabled()) confirmNewYear();
+      if (!enter && newYearCancelButton->isEnabled()) cancelNewYear();
+      return true;
+    }
+    if (watched == yearList && enter) {
+      if (openYearButton->isEnabled()) openSelectedYear();
+      return true;
     }
   }
   return QDialog::eventFilter(watched, event);
@@ -312,6 +329,7 @@ void YearFilesWindow::confirmNewYear() {
   deaneryEdit->setText(data::fromCp1252(header_->texta()));
   for (QLineEdit* edit : {parishEdit, placeEdit, deaneryEdit}) edit->setEnabled(true);
   parishEdit->setFocus();
+  parishEdit->selectAll();
 }
 
 void YearFilesWindow::saveHeader() {
@@ -367,6 +385,7 @@ void YearFilesWindow::editHeader() {
   saveHeaderButton->setEnabled(true);
   for (QLineEdit* edit : {parishEdit, placeEdit, deaneryEdit}) edit->setEnabled(true);
   parishEdit->setFocus();
+  parishEdit->selectAll();
 }
 
 void YearFilesWindow::quitProgram() {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "util/application.h"
 #include <QLocale>
+#include "util/application.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");

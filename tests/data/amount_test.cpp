@@ -78,6 +78,21 @@ TEST(Amount, ParseErrorIsGerman) {
   }
 }
 
+// A number too large for the field says so and names the largest; other text stays "no number".
+TEST(Amount, TooLargeSaysSo) {
+  for (const char16_t* typed : {u"1.000.000.000.000", u"9999999999999,99", u"-1000000000000"}) {
+    try {
+      data::parseAmount(typed, kGerman);
+      ADD_FAILURE() << "accepted";
+    } catch (const data::Error& e) {
+      EXPECT_EQ(QString::fromUtf8(e.what()),
+                QString::fromUtf8("Der Betrag %1 ist zu groß; der größte mögliche "
+                                  "Betrag ist 999.999.999.999,99.")
+                    .arg(QString::fromUtf16(typed)));
+    }
+  }
+}
+
 TEST(Amount, RoundTrip) {
   for (const int64_t cents :
        {int64_t{0}, int64_t{1}, int64_t{-99}, int64_t{123456789}, data::kMaxAmountCents}) {

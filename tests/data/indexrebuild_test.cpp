@@ -120,6 +120,10 @@ TEST(Indexaufbau, MissingFileMessage) {
                 "Die Datei \"KW202401.DBF\" fehlt. Installieren Sie das Programm neu: \n"
                 "gehen Sie dazu auf folgende Internetseite: http://server.example/upload/verwaltung/vw.htm"
                 "\n\nDas Programm wird geschlossen"));
+  // Without a known server no broken address is shown.
+  EXPECT_EQ(data::missingFileMessage("kw202401.dbf", u""),
+            QString::fromUtf8("Die Datei \"KW202401.DBF\" fehlt. Installieren Sie das Programm neu.\n\nDas "
+                              "Programm wird geschlossen"));
 }
 
 }  // namespace

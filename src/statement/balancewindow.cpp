@@ -1,0 +1,259 @@
+#include "statement/balancewindow.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "data/amount.h"
+#include "data/cp1252.h"
+#include "dbase/paths.h"
+#include "statement/balance.h"
+#include "util/accessible.h"
+#include "util/modal.h"
+#include "util/prompter.h"
+#include "util/windowscale.h"
+
+namespace statement {
+
+namespace {
+
+constexpr int kDesignRowTops[] = {85,  108, 131, 155, 178, 202, 225, 249, 272, 295, 319, 342, 366,
+                                  389, 413, 436, 460, 483, 506, 530, 553, 577, 600, 624, 647, 671};
+constexpr int kDesignRows = 26;
+constexpr int kHeadingTop = 52;
+constexpr int kLeftMargin = 16;
+constexpr int kTextRight = 268;  // right edge of the text column; the number columns follow
+constexpr int kColumnWidth = 80;
+constexpr int kShortRuleLeft = 281;  // under the two number columns
+constexpr int kShortRuleWidth = 150;
+constexpr int kLongRuleWidth = 417;  // across the whole table
+constexpr int kRuleOffset = 18;      // below the top of the row it underlines
+constexpr int kButtonOffset = 40;    // "Zurück" below the top of the bank-balance row
+const QColor kMaroon(0x80, 0x00, 0x00);
+const QColor kSkyBlue(0xA6, 0xCA, 0xF0);
+
+QLabel* makeLabel(QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  label->hide();
+  return label;
+}
+
+QFrame* makeRule(QWidget* parent, const char* name) {
+  auto* rule = new QFrame(parent);
+  rule->setObjectName(QString::fromLatin1(name));
+  rule->setAutoFillBackground(true);
+  QPalette p = rule->palette();
+  p.setColor(QPalette::Window, Qt::darkGray);
+  rule->setPalette(p);
+  rule->hide();
+  return rule;
+}
+
+void setBold(QLabel* label, bool bold) {
+  QFont f = label->font();
+  f.setBold(bold);
+  label->setFont(f);
+}
+
+void setColor(QLabel* label, const QColor& color) {
+  QPalette p = label->palette();
+  p.setColor(QPalette::WindowText, color);
+  label->setPalette(p);
+}
+
+}  // namespace
+
+int BalanceWindow::rowTop(int row) {
+  if (row <= kDesignRows) return kDesignRowTops[std::max(row, 1) - 1];
+  const int span = kDesignRowTops[kDesignRows - 1] - kDesignRowTops[0];
+  return kDesignRowTops[kDesignRows - 1] +
+         ((row - kDesignRows) * span + (kDesignRows - 1) / 2) / (kDesignRows - 1);
+}
+
+BalanceWindow::BalanceWindow(std::string journalPath, std::string planPath, QWidget* parent)
+    : QDialog(parent), journalPath_(std::move(journalPath)), planPath_(std::move(planPath)) {
+  setObjectName(QStringLiteral("BalanceWindow"));
+  setWindowTitle(QStringLiteral("Zusammenfassung"));
+  QFont f = font();
+  f.setPixelSize(12);
+  setFont(f);
+  QPalette p = palette();
+  p.setColor(QPalette::Window, kSkyBlue);
+  setPalette(p);
+  setAutoFillBackground(true);
+
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  scrollArea = new QScrollArea;
+  scrollArea->setObjectName(QStringLiteral("scrollArea"));
+  scrollArea->setFrameShape(QFrame::NoFrame);
+  scrollArea->setWidgetResizable(false);
+  scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  scrollArea->viewport()->setAutoFillBackground(false);
+  outer->addWidget(scrollArea);
+  grid = new QWidget;
+  grid->setObjectName(QStringLiteral("grid"));
+  grid->setAutoFillBackground(false);
+  scrollArea->setWidget(grid);
+
+  const auto heading = [this](const char* name, const QString& text, Qt::Alignment align) {
+    auto* label = new QLabel(text, grid);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setAlignment(align | Qt::AlignTop);
+    setBold(label, true);
+    setColor(label, kMaroon);
+    return label;
+  };
+  captionHeading = heading("captionHeading", QStringLiteral("Zusammenfassung"), Qt::AlignRight);
+  openingHeading = heading("openingHeading", QStringLiteral("Eröffnung 1. Jänner"), Qt::AlignHCenter);
+  closingHeading = heading("closingHeading", QStringLiteral(" Abschluss 31. Dezember"), Qt::AlignHCenter);
+  openingHeading->setWordWrap(true);
+  closingHeading->setWordWrap(true);
+
+  liquidSumRule = makeRule(grid, "liquidSumRule");
+  otherAssetSumRule = makeRule(grid, "otherAssetSumRule");
+  totalAssetsRule = makeRule(grid, "totalAssetsRule");
+  liabilitySumRule = makeRule(grid, "liabilitySumRule");
+  netWorthRule = makeRule(grid, "netWorthRule");
+
+  backButton =
+      util::named(new QPushButton(QStringLiteral("Zurück"), grid), "backButton", QStringLiteral("Zurück"));
+  backButton->setAutoDefault(false);
+  connect(backButton, &QPushButton::clicked, this, &QDialog::accept);
+
+  ensureRows(kDesignRows);
+  move(x(), 50);
+}
+
+void BalanceWindow::ensureRows(int count) {
+  while (rowCount() < count) {
+    textLabels_.push_back(makeLabel(grid));
+    openingLabels_.push_back(makeLabel(grid));
+    closingLabels_.push_back(makeLabel(grid));
+  }
+}
+
+QLabel* BalanceWindow::textLabel(int row) const { return textLabels_.at(static_cast<size_t>(row - 1)); }
+QLabel* BalanceWindow::openingLabel(int row) const { return openingLabels_.at(static_cast<size_t>(row - 1)); }
+QLabel* BalanceWindow::closingLabel(int row) const { return closingLabels_.at(static_cast<size_t>(row - 1)); }
+
+void BalanceWindow::placeRight(QLabel* label, int right, int top) {
+  const int width = label->fontMetrics().horizontalAdvance(label->text()) + 2;
+  label->setGeometry(right - width, top, width, label->fontMetrics().height() + 2);
+}
+
+void BalanceWindow::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!filled_) {
+    filled_ = true;
+    fill();
+  }
+}
+
+void BalanceWindow::fill() {
+  std::vector<BalanceRow> rows;
+  try {
+    rows = balanceWindowRows(computeBalance(journalPath_, planPath_));
+  } catch (const std::exception& e) {
+    util::prompter().showError(QString::fromUtf8(e.what()));
+    return;
+  }
+  ensureRows(static_cast<int>(rows.size()));
+  for (int r = 1; r <= rowCount(); ++r) {
+    for (QLabel* label : {textLabel(r), openingLabel(r), closingLabel(r)}) {
+      label->hide();
+      label->clear();
+      setBold(label, false);
+      setColor(label, palette().color(QPalette::WindowText));
+    }
+  }
+
+  // The text column grows to the left edge; a wider label moves the number columns right.
+  int widest = 0;
+  for (const BalanceRow& row : rows) {
+    widest = std::max(widest, textLabel(1)->fontMetrics().horizontalAdvance(data::fromCp1252(row.text)));
+  }
+  const int shift = std::max(0, kLeftMargin + widest + 4 - kTextRight);
+  const int textRight = kTextRight + shift;
+  const int openingRight = textRight + kColumnWidth;
+  const int closingRight = openingRight + kColumnWidth;
+
+  QFrame* const rules[] = {liquidSumRule, otherAssetSumRule, totalAssetsRule, liabilitySumRule, netWorthRule};
+  size_t nextRule = 0;
+  int bankRow = 1;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const BalanceRow& row = rows[i];
+    const int r = static_cast<int>(i) + 1;
+    const int top = rowTop(r);
+    if (!row.text.empty()) {
+      QLabel* label = textLabel(r);
+      label->setText(data::fromCp1252(row.text));
+      if (row.bankBalance) {
+        setBold(label, true);
+        setColor(label, Qt::red);
+      }
+      placeRight(label, textRight, top);
+      label->show();
+    }
+    const auto number = [&](QLabel* label, const std::optional<int64_t>& cents, int right) {
+      if (!cents) return;
+      label->setText(data::formatAmount(*cents));
+      setBold(label, row.bankBalance);
+      placeRight(label, right, top);
+      label->show();
+    };
+    number(openingLabel(r), row.opening, openingRight);
+    number(closingLabel(r), row.closing, closingRight);
+    if (row.ruleBelow != BalanceRow::Rule::None && nextRule < std::size(rules)) {
+      QFrame* rule = rules[nextRule++];
+      if (row.ruleBelow == BalanceRow::Rule::NumberColumns)
+        rule->setGeometry(kShortRuleLeft + shift, top + kRuleOffset, kShortRuleWidth, 1);
+      else
+        rule->setGeometry(kLeftMargin, top + kRuleOffset, kLongRuleWidth + shift, 1);
+      rule->show();
+    }
+    if (row.bankBalance) bankRow = r;
+  }
+  lastRow_ = static_cast<int>(rows.size());
+
+  captionHeading->setGeometry(kLeftMargin, kHeadingTop, textRight - kLeftMargin, 30);
+  openingHeading->setGeometry(openingRight - kColumnWidth + 4, kHeadingTop, kColumnWidth, 32);
+  closingHeading->setGeometry(closingRight - kColumnWidth + 4, kHeadingTop, kColumnWidth, 32);
+  backButton->adjustSize();
+  backButton->move(closingRight - backButton->width(), rowTop(bankRow) + kButtonOffset);
+  grid->resize(closingRight + 24, backButton->geometry().bottom() + 20);
+
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const int screenHeight = screen ? screen->geometry().height() : 768;
+  const int height = screenHeight - static_cast<int>(util::roundHalfEven(screenHeight, 10));
+  const int scrollBar = scrollArea->verticalScrollBar()->sizeHint().width();
+  resize(grid->width() + scrollBar + 2, height);
+  move(x(), 50);
+  update();
+}
+
+QStringList BalanceWindow::rowTexts() const {
+  QStringList out;
+  const auto cell = [](const QLabel* label) {
+    return label->isVisibleTo(label->parentWidget()) ? label->text() : QString();
+  };
+  for (int r = 1; r <= lastRow_; ++r)
+    out << cell(textLabel(r)) + QStringLiteral(" | ") + cell(openingLabel(r)) + QStringLiteral(" | ") +
+               cell(closingLabel(r));
+  return out;
+}
+
+void showBalanceWindow(const util::ProgramValues& values, QWidget* parent) {
+  BalanceWindow window(dbase::resolveCaseInsensitive(values.datenpfad, values.hauptdatei),
+                       dbase::resolveCaseInsensitive(values.datenpfad, values.kontodatei), parent);
+  util::execModal(window);
+}
+
+}  // namespace statement

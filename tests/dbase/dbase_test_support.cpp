@@ -267,12 +267,7 @@ std::vector<std::string> perlWalk(const std::string& dbf, const std::string& tag
                              "}) or die XBase::Index->errstr; $i->prepare_select; "
                              "while (my ($k, $r) = $i->fetch) { print " +
                              std::string(fmt) + ", qq{\\t$r\\n}; }";
-  const auto r = run(std::string(KOLV_PERL) + " -e " + quote(script) + " 2>&1");
-  std::vector<std::string> lines;
-  std::istringstream in(r.out);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  if (r.status != 0) lines.insert(lines.begin(), "perl failed: " + std::to_string(r.status));
-  return lines;
+  return lines(run(std::string(KOLV_PERL) + " -e " + quote(script) + " 2>&1"), "perl");
 }
 
 std::vector<std::string> engineWalk(Table& table, const std::string& tag) {

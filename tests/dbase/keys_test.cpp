@@ -79,6 +79,22 @@ TEST(DateKey, HoldsTheJulianDayAndBlankSortsLast) {
             0);
 }
 
+// A damaged date key may hold NaN: the order stays total (NaN after every day, even blank), so a
+// walk that must advance through keys cannot come round.
+TEST(DateKey, OrdersDamagedKeysTotally) {
+  const Date early{1999, 12, 31}, late{2024, 1, 31};
+  std::string nan(8, '\xFF');
+  nan[7] = '\x7F';
+  const std::string ascending[] = {dateKey(&early), dateKey(&late), dateKey(nullptr), nan};
+  auto compare = [](const std::string& a, const std::string& b) {
+    return compareDateKeys(reinterpret_cast<const uint8_t*>(a.data()),
+                           reinterpret_cast<const uint8_t*>(b.data()));
+  };
+  for (size_t i = 0; i < std::size(ascending); ++i)
+    for (size_t j = 0; j < std::size(ascending); ++j)
+      EXPECT_EQ(compare(ascending[i], ascending[j]), i < j ? -1 : (i > j ? 1 : 0)) << i << " against " << j;
+}
+
 TEST(DateText, RejectsWhatIsNoDay) {
   EXPECT_EQ(Date::fromDbf("20240229"), (Date{2024, 2, 29}));
   for (const char* bad : {"20230229", "00000000", "        ", "2024013", "2024-1-1"})

@@ -1,5 +1,6 @@
 #include "statement/balancewindow.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -28,13 +29,12 @@ constexpr int kDesignRowTops[] = {85,  108, 131, 155, 178, 202, 225, 249, 272, 2
 constexpr int kDesignRows = 26;
 constexpr int kHeadingTop = 52;
 constexpr int kLeftMargin = 16;
-constexpr int kTextRight = 268;  // right edge of the text column; the number columns follow
-constexpr int kColumnWidth = 80;
-constexpr int kShortRuleLeft = 281;  // under the two number columns
-constexpr int kShortRuleWidth = 150;
-constexpr int kLongRuleWidth = 417;  // across the whole table
-constexpr int kRuleOffset = 18;      // below the top of the row it underlines
-constexpr int kButtonOffset = 40;    // "Zurück" below the top of the bank-balance row
+constexpr int kTextRight = 268;       // right edge of the text column; the number columns follow
+constexpr int kColumnWidth = 80;      // grows with the widest amount
+constexpr int kShortRuleIndent = 13;  // the short rule starts at 281, under the two number columns
+constexpr int kRuleOverhang = 3;      // rules end at 431 and 433, just after the last column
+constexpr int kRuleOffset = 18;       // below the top of the row it underlines
+constexpr int kButtonOffset = 40;     // "Zurück" below the top of the bank-balance row
 const QColor kMaroon(0x80, 0x00, 0x00);
 const QColor kSkyBlue(0xA6, 0xCA, 0xF0);
 
@@ -175,15 +175,24 @@ void BalanceWindow::fill() {
     }
   }
 
-  // The text column grows to the left edge; a wider label moves the number columns right.
+  // The text column grows to the left edge; a wider label moves the number columns right, and
+  // a wider amount (in bold, as the bank balances show it) widens the number columns.
   int widest = 0;
+  int widestAmount = 0;
+  QFont bold = font();
+  bold.setBold(true);
+  const QFontMetrics amountMetrics(bold);
   for (const BalanceRow& row : rows) {
-    widest = std::max(widest, textLabel(1)->fontMetrics().horizontalAdvance(data::fromCp1252(row.text)));
+    widest = std::max(widest, amountMetrics.horizontalAdvance(data::fromCp1252(row.text)));
+    for (const auto& cents : {row.opening, row.closing})
+      if (cents)
+        widestAmount = std::max(widestAmount, amountMetrics.horizontalAdvance(data::formatAmount(*cents)));
   }
-  const int shift = std::max(0, kLeftMargin + widest + 4 - kTextRight);
-  const int textRight = kTextRight + shift;
-  const int openingRight = textRight + kColumnWidth;
-  const int closingRight = openingRight + kColumnWidth;
+  const int textRight = std::max(kTextRight, kLeftMargin + widest + 4);
+  const int columnWidth = std::max(kColumnWidth, widestAmount + 10);
+  const int openingRight = textRight + columnWidth;
+  const int closingRight = openingRight + columnWidth;
+  const int shortRuleLeft = textRight + kShortRuleIndent;
 
   QFrame* const rules[] = {liquidSumRule, otherAssetSumRule, totalAssetsRule, liabilitySumRule, netWorthRule};
   size_t nextRule = 0;
@@ -214,18 +223,23 @@ void BalanceWindow::fill() {
     if (row.ruleBelow != BalanceRow::Rule::None && nextRule < std::size(rules)) {
       QFrame* rule = rules[nextRule++];
       if (row.ruleBelow == BalanceRow::Rule::NumberColumns)
-        rule->setGeometry(kShortRuleLeft + shift, top + kRuleOffset, kShortRuleWidth, 1);
+        rule->setGeometry(shortRuleLeft, top + kRuleOffset, closingRight + kRuleOverhang - shortRuleLeft, 1);
       else
-        rule->setGeometry(kLeftMargin, top + kRuleOffset, kLongRuleWidth + shift, 1);
+        rule->setGeometry(kLeftMargin, top + kRuleOffset, closingRight + kRuleOverhang + 2 - kLeftMargin, 1);
       rule->show();
     }
     if (row.bankBalance) bankRow = r;
   }
   lastRow_ = static_cast<int>(rows.size());
 
-  captionHeading->setGeometry(kLeftMargin, kHeadingTop, textRight - kLeftMargin, 30);
-  openingHeading->setGeometry(openingRight - kColumnWidth + 4, kHeadingTop, kColumnWidth, 32);
-  closingHeading->setGeometry(closingRight - kColumnWidth + 4, kHeadingTop, kColumnWidth, 32);
+  // A little short of the text column, clear of the wrapped heading beside it.
+  captionHeading->setGeometry(kLeftMargin, kHeadingTop, textRight - 8 - kLeftMargin,
+                              fontMetrics().height() + 2);
+  for (auto [heading, right] :
+       {std::pair{openingHeading, openingRight}, std::pair{closingHeading, closingRight}}) {
+    const int width = columnWidth + 8;
+    heading->setGeometry(right + 4 - width, kHeadingTop, width, heading->heightForWidth(width));
+  }
   backButton->adjustSize();
   backButton->move(closingRight - backButton->width(), rowTop(bankRow) + kButtonOffset);
   grid->resize(closingRight + 24, backButton->geometry().bottom() + 20);

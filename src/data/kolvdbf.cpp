@@ -110,7 +110,11 @@ int reindex(const std::string& file) {
     return 1;
   }
   dbase::rebuildProductionIndex(file, tags);
-  std::printf("%s: %zu Indizes neu aufgebaut\n", file.c_str(), tags.size());
+  // Names the rebuild had to replace show here as written.
+  const dbase::TagList written = dbase::readableTags(file);
+  std::string names;
+  for (const auto& tag : written) names += (names.empty() ? "" : ", ") + tag.first;
+  std::printf("%s: %zu Indizes neu aufgebaut: %s\n", file.c_str(), written.size(), names.c_str());
   return 0;
 }
 

@@ -1,4 +1,5 @@
-// Writes seed inputs for the fuzz target: small journals with tags of every key type.
+// Writes seed inputs for the fuzz targets: small journals with tags of every key type, and the
+// 3-row journal again with bytes after its end mark and with a deletion flag that is neither.
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -37,11 +38,20 @@ int main(int argc, char** argv) {
       return ss.str();
     };
     const std::string d = slurp(dbf), m = slurp(out + "/seed.mdx");
-    std::ofstream seed(out + "/seed-" + std::to_string(rows), std::ios::binary);
-    const uint32_t n = static_cast<uint32_t>(d.size());
-    const char len[4] = {char(n), char(n >> 8), char(n >> 16), char(n >> 24)};
-    seed.write(len, 4);
-    seed << d << m;
+    auto writeSeed = [&](const std::string& name, const std::string& table) {
+      std::ofstream seed(out + "/seed-" + name, std::ios::binary);
+      const uint32_t n = static_cast<uint32_t>(table.size());
+      const char len[4] = {char(n), char(n >> 8), char(n >> 16), char(n >> 24)};
+      seed.write(len, 4);
+      seed << table << m;
+    };
+    writeSeed(std::to_string(rows), d);
+    if (rows == 3) {
+      writeSeed("tail", d + std::string("\0\0 rest", 7));
+      std::string flagged = d;
+      flagged[static_cast<size_t>(static_cast<uint8_t>(d[8]) | static_cast<uint8_t>(d[9]) << 8)] = 'X';
+      writeSeed("flag", flagged);
+    }
   }
   std::remove((out + "/seed.dbf").c_str());
   std::remove((out + "/seed.mdx").c_str());

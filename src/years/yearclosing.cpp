@@ -72,12 +72,13 @@ void refuseSameYear(util::Prompter& prompter, std::string_view label) {
 }
 
 // Reads the source year and computes its entries; a failure is shown and gives nullopt.
-std::optional<CarryPlan> computeEntries(CarryPlan plan, std::string_view sourceYear,
-                                        std::string_view sourceSequence, util::Prompter& prompter) {
+std::optional<CarryPlan> computeEntries(CarryPlan plan, util::Prompter& prompter) {
   try {
     const print::Entries source = print::readJournal(plan.sourceJournal);
     const print::PlanLookup sourcePlan = print::PlanLookup::load(plan.sourcePlan);
-    plan.entries = carryForwardEntries(source, sourcePlan, sourceYear, sourceSequence, plan.targetYear);
+    const std::string name = fileNameOf(plan.sourceJournal);
+    plan.entries =
+        carryForwardEntries(source, sourcePlan, data::yearOf(name), data::sequenceOf(name), plan.targetYear);
   } catch (const std::exception& e) {
     prompter.showError(failureText(e) + QStringLiteral("\n\n") + kNothingChanged);
     return std::nullopt;
@@ -209,6 +210,32 @@ void numberEntries(print::Entries& entries, std::vector<int64_t> usedNumbers) {
   }
 }
 
+namespace {
+
+// The source files of a run, found without regard to case.
+CarryPlan planFrom(CarryMode mode, const util::ProgramValues& values, const std::string& sourceName) {
+  CarryPlan plan;
+  plan.mode = mode;
+  plan.values = values;
+  plan.sourceJournal = dbase::resolveCaseInsensitive(values.datenpfad, sourceName);
+  plan.sourcePlan = dbase::resolveCaseInsensitive(values.datenpfad, data::planFileFor(sourceName));
+  return plan;
+}
+
+void aimAt(CarryPlan& plan, const YearLine& target) {
+  plan.targetJournal =
+      dbase::resolveCaseInsensitive(plan.values.datenpfad, journalName(target.year(), target.sequence()));
+  plan.targetLabel = lineLabel(target);
+  plan.targetYear = std::stoi(target.year());
+}
+
+void refuseNoYear(util::Prompter& prompter, std::string_view what) {
+  prompter.showMessage(QStringLiteral("Kein Rechnungsjahr: ") + text(what) + QStringLiteral(". ") +
+                       kNothingChanged);
+}
+
+}  // namespace
+
 std::optional<CarryPlan> planYearClosing(const util::ProgramValues& values, const YearLine& source,
                                          util::Prompter& prompter) {
   if (!isYearLine(source) || std::stoi(source.year()) >= 9999) {
@@ -216,59 +243,43 @@ std::optional<CarryPlan> planYearClosing(const util::ProgramValues& values, cons
                          QStringLiteral(" kann kein folgendes Rechnungsjahr eröffnet werden."));
     return std::nullopt;
   }
-  CarryPlan plan;
-  plan.mode = CarryMode::CloseYear;
-  plan.values = values;
-  plan.sourceJournal =
-      dbase::resolveCaseInsensitive(values.datenpfad, journalName(source.year(), source.sequence()));
-  plan.sourcePlan =
-      dbase::resolveCaseInsensitive(values.datenpfad, data::planFileFor(fileNameOf(plan.sourceJournal)));
+  CarryPlan plan = planFrom(CarryMode::CloseYear, values, journalName(source.year(), source.sequence()));
   plan.targetYear = std::stoi(source.year()) + 1;
   plan.targetLabel = std::to_string(plan.targetYear);
-  return computeEntries(std::move(plan), source.year(), source.sequence(), prompter);
+  return computeEntries(std::move(plan), prompter);
 }
 
 std::optional<CarryPlan> planCarryUpdate(const util::ProgramValues& values, const YearLine& target,
                                          const std::string& sourceJournal, util::Prompter& prompter) {
-  if (!isYearLine(target)) return std::nullopt;
   const std::string sourceName = fileNameOf(sourceJournal);
-  const std::string_view year = data::yearOf(sourceName);
-  const std::string_view sequence = data::sequenceOf(sourceName);
-  CarryPlan plan;
-  plan.mode = CarryMode::UpdateExisting;
-  plan.values = values;
-  plan.sourceJournal = dbase::resolveCaseInsensitive(values.datenpfad, sourceName);
-  plan.sourcePlan = dbase::resolveCaseInsensitive(values.datenpfad, data::planFileFor(sourceName));
-  plan.targetJournal =
-      dbase::resolveCaseInsensitive(values.datenpfad, journalName(target.year(), target.sequence()));
-  plan.targetLabel = lineLabel(target);
-  plan.targetYear = std::stoi(target.year());
+  const bool sourceNamed =
+      allDigits(data::yearOf(sourceName), 4) && allDigits(data::sequenceOf(sourceName), 2);
+  if (!isYearLine(target) || !sourceNamed) {
+    refuseNoYear(prompter, isYearLine(target) ? sourceName : target.text);
+    return std::nullopt;
+  }
+  CarryPlan plan = planFrom(CarryMode::UpdateExisting, values, sourceName);
+  aimAt(plan, target);
   if (data::equalsIgnoreCaseCp1252(plan.sourceJournal, plan.targetJournal)) {
     refuseSameYear(prompter, plan.targetLabel);
     return std::nullopt;
   }
-  return computeEntries(std::move(plan), year, sequence, prompter);
+  return computeEntries(std::move(plan), prompter);
 }
 
 std::optional<CarryPlan> planCarryInto(const util::ProgramValues& values, const YearLine& source,
                                        const YearLine& target, util::Prompter& prompter) {
-  if (!isYearLine(source) || !isYearLine(target)) return std::nullopt;
-  if (source.year() == target.year() && source.sequence() == target.sequence()) {
-    refuseSameYear(prompter, lineLabel(target));
+  if (!isYearLine(source) || !isYearLine(target)) {
+    refuseNoYear(prompter, isYearLine(source) ? target.text : source.text);
     return std::nullopt;
   }
-  CarryPlan plan;
-  plan.mode = CarryMode::IntoExisting;
-  plan.values = values;
-  plan.sourceJournal =
-      dbase::resolveCaseInsensitive(values.datenpfad, journalName(source.year(), source.sequence()));
-  plan.sourcePlan =
-      dbase::resolveCaseInsensitive(values.datenpfad, data::planFileFor(fileNameOf(plan.sourceJournal)));
-  plan.targetJournal =
-      dbase::resolveCaseInsensitive(values.datenpfad, journalName(target.year(), target.sequence()));
-  plan.targetLabel = lineLabel(target);
-  plan.targetYear = std::stoi(target.year());
-  return computeEntries(std::move(plan), source.year(), source.sequence(), prompter);
+  CarryPlan plan = planFrom(CarryMode::IntoExisting, values, journalName(source.year(), source.sequence()));
+  aimAt(plan, target);
+  if (data::equalsIgnoreCaseCp1252(plan.sourceJournal, plan.targetJournal)) {
+    refuseSameYear(prompter, plan.targetLabel);
+    return std::nullopt;
+  }
+  return computeEntries(std::move(plan), prompter);
 }
 
 namespace {

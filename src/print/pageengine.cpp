@@ -1,6 +1,11 @@
 #include "print/pageengine.h"
 
+#include <cstdint>
+#include <cstdlib>
+#include <utility>
+
 #include "data/amount.h"
+#include "print/error.h"
 #include "print/listlines.h"
 #include "print/rounding.h"
 
@@ -11,6 +16,9 @@ namespace {
 const QString kCarryOverLabel = QStringLiteral("ÜBERTRAG");
 const QString kSumLabel = QStringLiteral("SUMME");
 
+// Margins beyond ten metres lie on no sheet; keeping them there also keeps positions in range.
+constexpr int64_t kFarthestMargin = 100000;
+
 }  // namespace
 
 PageEngine::PageEngine() : carryOverLabel(kCarryOverLabel) {}
@@ -19,8 +27,9 @@ void PageEngine::calibrate(int size, int letters, double target) {
   surface_->setFontName(QStringLiteral("Arial"));
   surface_->setBold(false);
   surface_->setFontSize(size);
-  // A font number that is no positive count would divide by zero; the default stands in.
-  if (letters <= 0) letters = 15;
+  // A font number that is no positive count would divide by zero, a huge one would measure an
+  // endless text; the default stands in.
+  if (letters <= 0 || letters > kMaxFontLetters) letters = kDefaultFontLetters;
   const int w = surface_->textWidth(repeated(u'a', letters));
   fontScale = w > 0 ? target / w : 1.0;
   setSize(10);
@@ -45,6 +54,37 @@ void PageEngine::beginPrinter(Surface& surface) {
   if (listKind != kDayJournal) zeroSums();
   pageNumber = 1;
   linePos = settings.pageTop;
+  checkMargins();
+  freshPage_ = true;
+  breakingPage_ = false;
+}
+
+void PageEngine::checkMargins() {
+  const int64_t top = settings.pageTop;
+  const int64_t bottom = settings.pageBottom;
+  const auto fail = [&](const QString& what) {
+    throw Error(ErrorCode::BadMargins,
+                QStringLiteral("%1 (kolv.INI: [Drucker] Seite-oben=%2, Seite-unten=%3, [Font] Druckfont=%4). "
+                               "Bitte stellen Sie die Seitenränder oder die Schrift neu ein.")
+                    .arg(what)
+                    .arg(-top)
+                    .arg(-bottom)
+                    .arg(settings.printerFont)
+                    .toStdString());
+  };
+  if (std::abs(top) > kFarthestMargin || std::abs(bottom) > kFarthestMargin)
+    fail(QStringLiteral("Die Seitenränder liegen außerhalb jeder Seite"));
+  // Every page must hold what a page break repeats and one line of the list below it.
+  if (top + pageHeadHeight() + lineStep() < bottom - ruleOffset)
+    fail(QStringLiteral("Zwischen dem oberen und dem unteren Seitenrand ist kein Platz für eine Zeile"));
+}
+
+int PageEngine::pageHeadHeight() {
+  if (listKind != kDayJournal) return 0;
+  setSize(12);
+  const int title = 2 * lineStep();
+  setSize(10);
+  return title + (frameLinesOn() ? 2 : 1) * lineStep();
 }
 
 void PageEngine::beginScreen(Surface& surface) {
@@ -68,6 +108,8 @@ void PageEngine::beginScreen(Surface& surface) {
   xIncome = sw - amountWidth - m;
   xExpense = sw - m;
   if (listKind != kDayJournal) zeroSums();
+  freshPage_ = true;
+  breakingPage_ = false;
 }
 
 void PageEngine::zeroSums() {
@@ -84,32 +126,43 @@ int PageEngine::lineStep() {
 }
 
 bool PageEngine::ensureRoom() {
-  const bool journalPage = listKind == kDayJournal && !inSections;
+  if (!printing() && paging == kAborted) return false;
+  // The head that a page break draws stands on the new page whatever room it takes, and a page
+  // that holds no line of the list yet is never broken: breaking it would only repeat its head.
+  if (breakingPage_ || std::exchange(freshPage_, false)) return true;
   if (printing()) {
-    if (linePos < settings.pageBottom - ruleOffset) {
-      if (journalPage) {
-        carryOverLabel = kSumLabel;
-        drawSumBox();
-        linePos -= ruleOffset;
-        drawCarryOver();
-        carryOverLabel = kCarryOverLabel;
-      }
-      linePos = settings.pageTop;
-      drawPageNumber(pageNumber);
-      ++pageNumber;
-      surface_->newPage();
-      if (journalPage) {
-        drawJournalTitle();
-        drawColumnHead();
-        drawCarryOver();
-      }
-    }
+    if (linePos < settings.pageBottom - ruleOffset) breakPrinterPage();
     return true;
   }
-  // An aborted screen list draws nothing more.
-  if (paging == kAborted) return false;
   const int h = surface_->screenHeight();
   if (linePos <= h - roundHalfEven(h / 4.0)) return true;
+  return breakScreenPage();
+}
+
+void PageEngine::breakPrinterPage() {
+  const bool journalPage = listKind == kDayJournal && !inSections;
+  breakingPage_ = true;
+  if (journalPage) {
+    carryOverLabel = kSumLabel;
+    drawSumBox();
+    linePos -= ruleOffset;
+    drawCarryOver();
+    carryOverLabel = kCarryOverLabel;
+  }
+  linePos = settings.pageTop;
+  drawPageNumber(pageNumber);
+  ++pageNumber;
+  surface_->newPage();
+  if (journalPage) {
+    drawJournalTitle();
+    drawColumnHead();
+    drawCarryOver();
+  }
+  breakingPage_ = false;
+}
+
+bool PageEngine::breakScreenPage() {
+  const bool journalPage = listKind == kDayJournal && !inSections;
   if (journalPage) {
     carryOverLabel = kCarryOverLabel;
     drawSumBox();
@@ -122,6 +175,7 @@ bool PageEngine::ensureRoom() {
   surface_->clear();
   linePos = 1;
   paging = kDrawing;
+  breakingPage_ = true;
   if (journalPage) {
     drawJournalTitle();
     drawColumnHead();
@@ -130,6 +184,7 @@ bool PageEngine::ensureRoom() {
   }
   if (listKind == kAllMovements || listKind == kMainAndSubGroups || listKind == kMainGroupsOnly)
     drawListingHead(*this);
+  breakingPage_ = false;
   return true;
 }
 

@@ -65,7 +65,8 @@ class PageEngine {
   std::function<void(WaitKind)> wait;
 
   // Set-up of printed output and of the screen page (fonts, columns, sums, first line) on a
-  // surface that stays valid until the list ends.
+  // surface that stays valid until the list ends. On paper, margins that lie on no sheet or that
+  // leave no room for the repeated page head and one line throw print::Error (BadMargins).
   void beginPrinter(Surface& surface);
   void beginScreen(Surface& surface);
   Surface& surface() const { return *surface_; }
@@ -74,7 +75,8 @@ class PageEngine {
   // The line step of the current font: negative on paper, positive on the screen.
   int lineStep();
   // True when the caller may draw a line at `linePos`, after breaking the page if the line does
-  // not fit; false once a screen list was aborted.
+  // not fit; false once a screen list was aborted. A page that holds no line of the list yet is
+  // never broken, nor is the page whose head a break is drawing.
   bool ensureRoom();
   // An amount with thousands separators and two decimals; nothing for 0.
   QString amountText(int64_t cents) const;
@@ -111,7 +113,14 @@ class PageEngine {
 
  private:
   void calibrate(int size, int letters, double target);
+  void checkMargins();
+  // Height that a printed page break repeats at the top of the next page (negative, as steps are).
+  int pageHeadHeight();
+  void breakPrinterPage();
+  bool breakScreenPage();
   Surface* surface_ = nullptr;
+  bool freshPage_ = true;
+  bool breakingPage_ = false;
 };
 
 }  // namespace print

@@ -29,7 +29,9 @@ class PainterSurface : public Surface {
   // The painter in use; subclasses set it when their device is ready.
   void setPainter(QPainter* painter);
   QPainter* painter() const { return painter_; }
-  QPaintDevice* device() const { return painter_ ? painter_->device() : nullptr; }
+  // The device whose resolution text is measured at while no painter is active.
+  void setMeasureDevice(QPaintDevice* device) { measureDevice_ = device; }
+  QPaintDevice* device() const { return painter_ ? painter_->device() : measureDevice_; }
   void applyFont();
 
  private:
@@ -40,6 +42,7 @@ class PainterSurface : public Surface {
   int size_ = 10;
   int pen_ = 1;
   QPainter* painter_ = nullptr;
+  QPaintDevice* measureDevice_ = nullptr;
 };
 
 // The print font "Arial" is served by the metric-compatible Liberation Sans.

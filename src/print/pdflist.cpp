@@ -44,9 +44,10 @@ QString printListToPdf(const ListOptions& options) {
 
   auto printer = PrinterSurface::pdfPrinter(options.pdf);
   PrinterSurface surface(*printer);
-  if (!surface.isOpen())
-    fail(QStringLiteral("Die PDF-Datei \"%1\" kann nicht geschrieben werden.").arg(options.pdf));
+  // Margins that hold no line are refused before the file is written.
   e.beginPrinter(surface);
+  if (!surface.begin())
+    fail(QStringLiteral("Die PDF-Datei \"%1\" kann nicht geschrieben werden.").arg(options.pdf));
   drawList(e, year.plan(), year.journal(), input);
   return notice;
 }

@@ -11,8 +11,15 @@ PrinterSurface::PrinterSurface(QPrinter& printer)
     : PainterSurface(printer.resolution() / 254.0, true, 254.0), printer_(printer) {
   printer_.setDocName(QStringLiteral("Varevozeroduriv"));
   printer_.setPageOrientation(QPageLayout::Portrait);
-  open_ = painter_.begin(&printer_);
+  // Text is measured at the printer's resolution before the document begins, so the set-up can
+  // refuse a list before a sheet is started.
+  setMeasureDevice(&printer_);
+}
+
+bool PrinterSurface::begin() {
+  if (!open_) open_ = painter_.begin(&printer_);
   if (open_) setPainter(&painter_);
+  return open_;
 }
 
 PrinterSurface::~PrinterSurface() { finish(); }

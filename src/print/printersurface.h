@@ -13,10 +13,11 @@ namespace print {
 // Paper output: tenths of a millimetre from the top-left corner of the printable area, y upward.
 class PrinterSurface : public PainterSurface {
  public:
-  // Begins the document on printer (job title, portrait); false when the printer refuses.
+  // Measures on printer at once (job title, portrait); nothing is printed before begin().
   explicit PrinterSurface(QPrinter& printer);
   ~PrinterSurface() override;
-  bool isOpen() const { return open_; }
+  // Begins the document; false when the printer refuses.
+  bool begin();
 
   void newPage() override;
   void clear() override {}

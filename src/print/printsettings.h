@@ -6,6 +6,11 @@
 
 namespace print {
 
+// A font number counts the letters "a" that span the calibration width; outside 1 to this
+// the default stands in.
+inline constexpr int kDefaultFontLetters = 15;
+inline constexpr int kMaxFontLetters = 1000;
+
 // The program-wide values the lists read.
 struct PrintSettings {
   std::string frameLines = "1";  // "1" frame lines, "0" none

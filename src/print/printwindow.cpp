@@ -433,14 +433,15 @@ void PrintWindow::printList(const ListInput& input) {
   menuPanel_->hide();
   QCoreApplication::processEvents();
   PrinterSurface surface(*printer);
-  if (!surface.isOpen()) {
+  // Margins that hold no line are refused before a sheet is started.
+  engine_.beginPrinter(surface);
+  if (!surface.begin()) {
     util::prompter().showError(QStringLiteral("Der Drucker kann den Ausdruck nicht beginnen."));
     menuPanel_->show();
     return;
   }
   {
     WaitCursor wait;
-    engine_.beginPrinter(surface);
     drawList(engine_, year().plan(), year().journal(), input);
   }
   menuPanel_->show();

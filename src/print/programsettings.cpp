@@ -9,7 +9,8 @@ namespace {
 int fontNumber(const std::string& text) {
   int value = 0;
   const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || ptr != text.data() + text.size() || value <= 0) return 15;
+  if (ec != std::errc() || ptr != text.data() + text.size() || value <= 0 || value > kMaxFontLetters)
+    return kDefaultFontLetters;
   return value;
 }
 

@@ -5,8 +5,8 @@
 
 namespace print {
 
-// The list settings of the program-wide values; a font number that is not a positive whole
-// number counts as the default 15.
+// The list settings of the program-wide values; a font number that is not a whole number from
+// 1 to kMaxFontLetters counts as the default 15.
 PrintSettings printSettings(const util::ProgramValues& values);
 
 }  // namespace print

@@ -9,13 +9,6 @@ using namespace printtest;
 
 namespace {
 
-// Thirty income entries of 10,00 each through the cash box.
-Entries thirtyEntries() {
-  Entries j;
-  for (int i = 1; i <= 30; ++i) j.push_back(entry(i, "10.01.2023", " E0101", " C0101", "Sammlung", 1000, 0));
-  return j;
-}
-
 TEST(Journal, FirstPageHasTitleHeadRowsAndTotal) {
   Entries j = {entry(1, "02.01.2023", " E0101", " C0101", "Sammlung", 123450, 0),
                entry(2, "03.01.2023", " A0101", " C0201", "Kerzen", 0, 2000)};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "print/error.h"
 #include "print/pageengine.h"
 #include "print/recorder.h"
 #include "printtest_support.h"
@@ -169,5 +170,109 @@ TEST(PageEngine, RulesOfALineSpanFromAboveItsTopToItsBottom) {
   EXPECT_EQ(first->y, -500 - e.ruleOffset);
   EXPECT_EQ(first->y2, -500 + e.lineStep() - e.ruleOffset);
 }
+
+struct MarginCase {
+  const char* name;
+  int listKind;
+  int pageTop;
+  int pageBottom;
+  const char* refusal;  // empty when the margins are accepted
+};
+
+class Margins : public ::testing::TestWithParam<MarginCase> {};
+
+TEST_P(Margins, ThatHoldNoLineAreRefusedBeforeAnythingIsDrawn) {
+  const MarginCase& c = GetParam();
+  Recorder rec = Recorder::printer();
+  PageEngine e;
+  e.listKind = c.listKind;
+  e.settings.pageTop = c.pageTop;
+  e.settings.pageBottom = c.pageBottom;
+  if (!*c.refusal) {
+    EXPECT_NO_THROW(e.beginPrinter(rec));
+    return;
+  }
+  try {
+    e.beginPrinter(rec);
+    FAIL() << "accepted";
+  } catch (const print::Error& error) {
+    EXPECT_EQ(error.code(), ErrorCode::BadMargins);
+    const QString message = QString::fromUtf8(error.what());
+    EXPECT_TRUE(message.startsWith(QString::fromUtf8(c.refusal))) << error.what();
+    EXPECT_TRUE(
+        message.contains(QStringLiteral("Seite-oben=%1, Seite-unten=%2").arg(-c.pageTop).arg(-c.pageBottom)))
+        << error.what();
+  }
+  EXPECT_TRUE(rec.pages()[0].ops.empty());
+}
+
+const char* const kNoRoom = "Zwischen dem oberen und dem unteren Seitenrand ist kein Platz für eine Zeile";
+const char* const kOffTheSheet = "Die Seitenränder liegen außerhalb jeder Seite";
+
+// A base line steps 38 units; the journal repeats two title lines, its column head and the
+// carry-over at every page break.
+INSTANTIATE_TEST_SUITE_P(
+    PageEngine, Margins,
+    ::testing::Values(MarginCase{"Defaults", kDayJournal, -150, -2700, ""},
+                      MarginCase{"JournalInFiveMillimetres", kDayJournal, -150, -200, kNoRoom},
+                      MarginCase{"PlanInFiveMillimetres", kAccountPlan, -150, -200, ""},
+                      MarginCase{"PlanInThreeMillimetres", kAccountPlan, -150, -180, kNoRoom},
+                      MarginCase{"BottomAboveTop", kAllMovements, -2700, -150, kNoRoom},
+                      MarginCase{"NoBand", kAllMovements, -150, -150, kNoRoom},
+                      MarginCase{"FarBelowAnySheet", kAllMovements, -150, -200000, kOffTheSheet},
+                      MarginCase{"FarAboveAnySheet", kAllMovements, 200000, -2700, kOffTheSheet},
+                      MarginCase{"Extremes", kDayJournal, 2147483647, -2147483647, kOffTheSheet}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PageEngine, AtTheNarrowestAcceptedMarginsEveryJournalPageHoldsItsHeadAndARow) {
+  int bottom = -150;
+  for (;; --bottom) {
+    Recorder probe = Recorder::printer();
+    PageEngine e;
+    e.listKind = kDayJournal;
+    e.settings.pageBottom = bottom;
+    try {
+      e.beginPrinter(probe);
+      break;
+    } catch (const print::Error&) {
+    }
+  }
+  Lister l = Lister::paper(bottom);
+  listJournal(l, thirtyEntries(), "1", "30");
+  ASSERT_GE(l.pageCount(), 10u);
+  int rows = 0;
+  for (size_t i = 0; i < l.pageCount(); ++i) {
+    const QStringList page = l.page(i);
+    EXPECT_TRUE(page[0].startsWith(QStringLiteral("Journal der Pfarrei: "))) << i;
+    const int onPage = countRows(page, QStringLiteral("| 10.01.2023 |"));
+    EXPECT_GE(onPage, 1) << "page " << i + 1;
+    rows += onPage;
+  }
+  EXPECT_EQ(rows, 30);
+}
+
+struct ShortScreenCase {
+  const char* name;
+  int listKind;
+};
+
+class ShortScreen : public ::testing::TestWithParam<ShortScreenCase> {};
+
+// The head repeated at a screen page break is taller than the page: each page still shows the
+// next entry, and the list comes to its end.
+TEST_P(ShortScreen, ShowsEveryEntryOnceAndEnds) {
+  Lister l = Lister::screen(800, 24);
+  ListInput input;
+  input.journal = prepareJournal(thirtyEntries(), {false, "1", "30"});
+  l.draw(GetParam().listKind, smallPlan(), thirtyEntries(), input);
+  EXPECT_EQ(countRows(l.all(), QStringLiteral("| 10.01.2023 |")), 30);
+  EXPECT_GE(l.pageWaits, 15);
+  EXPECT_EQ(l.endWaits, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(PageEngine, ShortScreen,
+                         ::testing::Values(ShortScreenCase{"Journal", kDayJournal},
+                                           ShortScreenCase{"AllMovements", kAllMovements}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -246,4 +246,70 @@ TEST_F(PdfLists, ToolExecutableHelpsAndFails) {
   EXPECT_TRUE(QFile::exists(folder + QStringLiteral("h.pdf")));
 }
 
+struct IniCase {
+  const char* name;
+  const char* ini;
+  QStringList args;
+  int exitCode;
+  const char* message;  // start of the message on stderr when the tool refuses
+};
+
+class SettingsFiles : public PdfLists, public ::testing::WithParamInterface<IniCase> {};
+
+// Whatever kolv.INI holds, the tool prints the list or refuses it with a German message and
+// writes no file; it never crashes.
+TEST_P(SettingsFiles, GiveAListOrAMessageAndNoFile) {
+  const IniCase& c = GetParam();
+  QFile ini(folder + QStringLiteral("kolv.INI"));
+  ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+  ini.write(c.ini);
+  ini.close();
+  const QString pdf = folder + QStringLiteral("out.pdf");
+  QProcess p;
+  p.start(QStringLiteral(KOLVTOOL),
+          QStringList{QStringLiteral("list"), journal, QStringLiteral("--pdf"), pdf} + c.args);
+  ASSERT_TRUE(p.waitForFinished(300000));
+  const QString stderrText = QString::fromLocal8Bit(p.readAllStandardError());
+  ASSERT_EQ(p.exitStatus(), QProcess::NormalExit) << stderrText.toStdString();
+  EXPECT_EQ(p.exitCode(), c.exitCode) << stderrText.toStdString();
+  if (c.exitCode == 0) {
+    EXPECT_FALSE(pdfPages(pdf).isEmpty());
+  } else {
+    EXPECT_TRUE(stderrText.contains(QStringLiteral("kolvtool: ") + QString::fromUtf8(c.message)))
+        << stderrText.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf));
+  }
+}
+
+const QStringList kJournal = {"--kind", "journal", "--from", "1", "--to", "40"};
+const QStringList kPlan = {"--kind", "kontenplan"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Tool, SettingsFiles,
+    ::testing::Values(
+        IniCase{"narrowJournal", "[Drucker]\r\nSeite-oben=150\r\nSeite-unten=200\r\n", kJournal, 2,
+                "Zwischen dem oberen und dem unteren Seitenrand ist kein Platz für eine Zeile (kolv.INI: "
+                "[Drucker] "
+                "Seite-oben=150, Seite-unten=200, [Font] Druckfont=15)"},
+        IniCase{"narrowPlan", "[Drucker]\r\nSeite-oben=150\r\nSeite-unten=200\r\n", kPlan, 0, ""},
+        IniCase{"bottomAboveTop",
+                "[Drucker]\r\nSeite-oben=2700\r\nSeite-unten=150\r\n",
+                {"--kind", "alle"},
+                2,
+                "Zwischen dem oberen und dem unteren Seitenrand ist kein Platz"},
+        IniCase{"farBelow",
+                "[Drucker]\r\nSeite-unten=2147483647\r\n",
+                {"--kind", "haupt"},
+                2,
+                "Die Seitenränder liegen außerhalb jeder Seite"},
+        IniCase{"farAbove", "[Drucker]\r\nSeite-oben=-2147483647\r\n", kJournal, 2,
+                "Die Seitenränder liegen außerhalb jeder Seite"},
+        IniCase{"notNumbers", "[Drucker]\r\nSeite-oben=abc\r\nSeite-unten=9x\r\nGr_linie=x\r\n", kJournal, 0,
+                ""},
+        IniCase{"hugeFontNumber", "[Font]\r\nDruckfont=2147483647\r\n", kJournal, 0, ""},
+        IniCase{"oneLetterFontJournal", "[Font]\r\nDruckfont=1\r\n", kJournal, 2,
+                "Zwischen dem oberen und dem unteren Seitenrand ist kein Platz"},
+        IniCase{"oneLetterFontPlan", "[Font]\r\nDruckfont=1\r\n", kPlan, 0, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -22,6 +22,12 @@ data::JournalEntry entry(int64_t nummer, const char* date, const char* cod, cons
   return e;
 }
 
+print::Entries thirtyEntries() {
+  print::Entries j;
+  for (int i = 1; i <= 30; ++i) j.push_back(entry(i, "10.01.2023", " E0101", " C0101", "Sammlung", 1000, 0));
+  return j;
+}
+
 namespace {
 
 data::PlanRecord rec(const char* code, const char* text, const char* texth, const char* texta) {

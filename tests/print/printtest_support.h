@@ -26,6 +26,9 @@ namespace printtest {
 data::JournalEntry entry(int64_t nummer, const char* date, const char* cod, const char* codd,
                          const char* text, int64_t einnahme, int64_t ausgabe, int eroeffnung = 0);
 
+// Thirty income entries of 10,00 each through the cash box, all dated 10.01.2023.
+print::Entries thirtyEntries();
+
 // A small plan: header "St. Martin" / "Brixen", kinds, and the main groups E01, E02, A01, C01, C02,
 // C05, P02, V01 with a few accounts each.
 std::vector<data::PlanRecord> smallPlanRecords();

@@ -147,6 +147,28 @@ TEST_F(PrintWindowTest, CancelledPrintDialogPrintsNothing) {
   expectMenuReset();
 }
 
+TEST_F(PrintWindowTest, MarginsWithoutRoomForALineGiveAMessageAndNoList) {
+  values.seiteOben = -150;
+  values.seiteUnten = -200;
+  window.setProgramValues(values);
+  util::setModalDriver([](QDialog& d) { static_cast<JournalRangeDialog&>(d).choosePrinter(); });
+  prompter.answer(QStringLiteral("OK"));
+  window.chooseDayJournal();
+  ASSERT_EQ(prompter.shown().size(), 2u);
+  EXPECT_TRUE(prompter.shown()[1].text.startsWith(
+      QStringLiteral("Zwischen dem oberen und dem unteren Seitenrand ist kein Platz für eine Zeile")))
+      << prompter.shown()[1].text.toStdString();
+  EXPECT_FALSE(QFile::exists(pdf()));
+  expectMenuReset();
+
+  // The window goes on working with margins that hold the journal.
+  values.seiteUnten = -2700;
+  window.setProgramValues(values);
+  prompter.answer(QStringLiteral("OK"));
+  window.chooseDayJournal();
+  EXPECT_TRUE(pdfText().contains(QStringLiteral("Journal der Pfarrei: St. Michael")));
+}
+
 TEST_F(PrintWindowTest, EmptyTextSelectionReturnsToTheMenu) {
   window.textSelectionRadio()->setChecked(true);
   window.startList();

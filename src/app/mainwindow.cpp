@@ -29,6 +29,7 @@
 #include "data/settings.h"
 #include "dbase/error.h"
 #include "print/printwindow.h"
+#include "statement/balancewindow.h"
 #include "util/accessible.h"
 #include "util/dialogsprache.h"
 #include "util/error.h"
@@ -121,7 +122,9 @@ MainWindow::MainWindow(const std::string& programFolder, QWidget* parent)
   searchButton = button("searchButton", "&Suchen", "Suchen nach einem Begriff, Datum oder Nummer");
   connect(searchButton, &QPushButton::clicked, this, [this] { search(); });
   balanceButton = button("balanceButton", "Vermögensstand");
-  balanceButton->setEnabled(false);
+  connect(balanceButton, &QPushButton::clicked, this, [this] {
+    if (views_.journalOpen()) statement::showBalanceWindow(values_, this);
+  });
   bottom->addWidget(orderBox);
   bottom->addWidget(searchButton);
   bottom->addStretch(1);

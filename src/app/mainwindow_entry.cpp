@@ -107,7 +107,8 @@ void MainWindow::updateEnabled() {
   const bool open = views_.journalOpen();
   for (QWidget* control : {static_cast<QWidget*>(entryPanel), static_cast<QWidget*>(newEntryButton),
                            static_cast<QWidget*>(deleteEntryButton), static_cast<QWidget*>(printButton),
-                           static_cast<QWidget*>(orderBox), static_cast<QWidget*>(searchButton)})
+                           static_cast<QWidget*>(orderBox), static_cast<QWidget*>(searchButton),
+                           static_cast<QWidget*>(balanceButton)})
     control->setEnabled(open);
   for (QAction* action : {reorganiseAction, printAction}) action->setEnabled(open);
 }

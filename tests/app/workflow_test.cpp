@@ -332,6 +332,19 @@ TEST_F(Workflow, PrintMenuAndButtonOpenThePrintWindow) {
   EXPECT_EQ(gui.pendingScripts(), 0u);
 }
 
+TEST_F(Workflow, BalanceButtonOpensTheBalanceWindow) {
+  ASSERT_TRUE(m().balanceButton->isEnabled());
+  QString shown;
+  gui.onModal([&](QDialog& dialog) {
+    shown = dialog.windowTitle();
+    dialog.reject();
+  });
+  QTest::mouseClick(m().balanceButton, Qt::LeftButton);
+  Gui::settle();
+  EXPECT_EQ(shown, QStringLiteral("Zusammenfassung"));
+  EXPECT_EQ(gui.pendingScripts(), 0u);
+}
+
 TEST_F(Workflow, LaterWindowsArePresentAndDisabled) {
   for (const char* name :
        {"saveYearAction", "restoreYearAction", "deleteYearAction", "editPlanAction", "changePlanAction",
@@ -341,7 +354,7 @@ TEST_F(Workflow, LaterWindowsArePresentAndDisabled) {
     ASSERT_NE(action, nullptr) << name;
     EXPECT_FALSE(action->isEnabled()) << name;
   }
-  for (QPushButton* b : {m().manualButton, m().guidelinesButton, m().backupButton, m().balanceButton})
+  for (QPushButton* b : {m().manualButton, m().guidelinesButton, m().backupButton})
     EXPECT_FALSE(b->isEnabled());
   EXPECT_EQ(m().newEntryButton->accessibleName(), QStringLiteral("Neu"));
   EXPECT_EQ(m().quitButton->accessibleName(), QStringLiteral("Beenden"));

@@ -6,8 +6,10 @@ namespace data {
 
 namespace {
 
+// A code shorter than six characters (stored as typed when it is not in the plan) holds what its
+// characters hold: " E1" has the group key " E1" and the kind and main group "E1".
 std::string_view slice(std::string_view code, std::size_t from, std::size_t count) {
-  if (code.size() < from + count) return {};
+  if (code.size() <= from) return {};
   return code.substr(from, count);
 }
 

@@ -28,7 +28,8 @@ QStringList choiceEntries(const PlanLookup& plan, bool byMainGroup) {
 }
 
 std::string choiceCode(const QString& entry, bool byMainGroup) {
-  return data::toCp1252(entry.left(byMainGroup ? 3 : 5));
+  // A short code ("E1 - ...") ends at its separator.
+  return data::toCp1252(entry.section(QStringLiteral(" - "), 0, 0).left(byMainGroup ? 3 : 5));
 }
 
 QString noneChosenMessage(bool byMainGroup) {

@@ -17,7 +17,8 @@ inline constexpr int kMaxChosen = 181;
 // The entries the account selection offers: cash accounts "C0101 - TEXTH / TEXT" (every plan
 // record whose code starts with " C" or " P"), or main groups "A05 - TEXT".
 QStringList choiceEntries(const PlanLookup& plan, bool byMainGroup);
-// The code an entry stands for: its first five (cash) or three (main group) characters.
+// The code an entry stands for: its first five (cash) or three (main group) characters, fewer
+// when its code is shorter.
 std::string choiceCode(const QString& entry, bool byMainGroup);
 
 // The account choice with the menu's selection, as values.

@@ -186,4 +186,30 @@ TEST_F(AccountChoice, MainGroupsSelectByTheAccountCode) {
   EXPECT_EQ(q.rows[1].cod, " A0102");
 }
 
+TEST_F(AccountChoice, ShortMainGroupCodesChooseTheirOwnEntries) {
+  auto plan = smallPlanRecords();
+  data::PlanRecord shortGroup;
+  shortGroup.cod = "HE1";
+  shortGroup.text = "Kurze Gruppe";
+  plan.push_back(shortGroup);
+  writePlanTable(folder + "kw202301.dbf", plan);
+  writeJournalTable(folder + "kr202301.dbf",
+                    {entry(1, "02.01.2023", " E1", " C0101", "Kurz E1", 1000, 0),
+                     entry(2, "03.01.2023", " E5", " C0101", "Kurz E5", 2000, 0),
+                     entry(3, "04.01.2023", " E0101", " C0101", "Sammlung", 4000, 0),
+                     entry(4, "05.01.2023", " E1001", " C0101", "Andere Gruppe", 8000, 0)},
+                    true);
+  YearData year(folder, "kr202301.dbf", "kw202301.dbf");
+  const QStringList groups = choiceEntries(year.plan(), true);
+  ASSERT_TRUE(groups.contains(QStringLiteral("E1 - Kurze Gruppe"))) << groups.join('|').toStdString();
+  EXPECT_EQ(choiceCode(QStringLiteral("E1 - Kurze Gruppe"), true), "E1");
+  ChoiceRequest request;
+  request.byMainGroup = true;
+  request.chosen << QStringLiteral("E1 - Kurze Gruppe");
+  AccountQuery q;
+  ASSERT_EQ(buildAccountQuery(year, request, q), ChoiceOutcome::Ok);
+  ASSERT_EQ(q.rows.size(), 1u);
+  EXPECT_EQ(q.rows[0].cod, " E1");
+}
+
 }  // namespace

@@ -189,4 +189,29 @@ TEST(Grouped, ScreenPagesRepeatTheAccountListingHead) {
   EXPECT_EQ(l.endWaits, 1);
 }
 
+struct ShortCodeCase {
+  const char* name;
+  int listKind;
+  int subHeads;
+};
+
+class ShortCodes : public ::testing::TestWithParam<ShortCodeCase> {};
+
+TEST_P(ShortCodes, FormTheGroupsTheirCharactersHold) {
+  const QStringList rows = grouped(GetParam().listKind, shortCodes()).all();
+  QStringList heads;
+  for (const QString& r : rows)
+    if (r.contains(QStringLiteral(") - Hauptgruppe: "))) heads << r.section(QStringLiteral(" - "), 0, 0);
+  EXPECT_EQ(heads, (QStringList{"(E)", "(E01)", "(E1)", "(E5)"}));
+  EXPECT_EQ(countRows(rows, QStringLiteral("Summe: H-Gruppe: ")), 4);
+  EXPECT_EQ(countRows(rows, QStringLiteral(") - Untergruppe: ")), GetParam().subHeads);
+  EXPECT_TRUE(totalRow(rows, QStringLiteral("SUMME   .")).endsWith(QStringLiteral("| 150,00")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Grouped, ShortCodes,
+                         ::testing::Values(ShortCodeCase{"AllMovements", kAllMovements, 4},
+                                           ShortCodeCase{"MainAndSubGroups", kMainAndSubGroups, 4},
+                                           ShortCodeCase{"MainGroupsOnly", kMainGroupsOnly, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -218,6 +218,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "kann nicht geschrieben werden"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(PdfLists, ShortCodesPrintAMainGroupEach) {
+  writePlanTable(folder.toStdString() + "kw202301.dbf", printtest::smallPlanRecords());
+  writeJournalTable(journal.toStdString(), printtest::shortCodes(), true);
+  const QString pdf = folder + QStringLiteral("short.pdf");
+  ASSERT_EQ(tool({"list", journal, "--kind", "haupt", "--pdf", pdf}), 0) << err.toStdString();
+  const QString text = pdfPages(pdf).join(u'\n');
+  for (const char* head :
+       {"(E) - Hauptgruppe: ", "(E01) - Hauptgruppe: ", "(E1) - Hauptgruppe: ", "(E5) - Hauptgruppe: "})
+    EXPECT_EQ(text.count(QString::fromUtf8(head)), 1) << head;
+  EXPECT_FALSE(text.contains(QStringLiteral("() - Hauptgruppe"))) << text.toStdString();
+}
+
 TEST_F(PdfLists, MissingPlanIsReported) {
   QFile::remove(folder + QStringLiteral("kw202301.dbf"));
   EXPECT_EQ(tool({"list", journal, "--kind", "alle", "--pdf", folder + "y.pdf"}), 2);

@@ -74,4 +74,22 @@ TEST(PlanListing, BreaksPagesWithoutRepeatingTheHead) {
   EXPECT_EQ(l.page(0).last(), QStringLiteral("- 1 -"));
 }
 
+TEST(PlanListing, ShortCodesFormTheGroupsTheirCharactersHold) {
+  auto records = smallPlanRecords();
+  for (const char* code : {" E1", " E5"}) {
+    data::PlanRecord r;
+    r.cod = code;
+    r.text = std::string("Konto") + (code + 1);
+    r.texth = std::string("Gruppe") + (code + 1);
+    records.push_back(r);
+  }
+  const QStringList rows = planListing(records).page(0);
+  const int e1 = rows.indexOf(QStringLiteral("E1 GruppeE1"));
+  const int e5 = rows.indexOf(QStringLiteral("E5 GruppeE5"));
+  ASSERT_GT(e1, rows.indexOf(QStringLiteral("E02 Beiträge"))) << rows.join('\n').toStdString();
+  EXPECT_EQ(rows[e1 + 1], QStringLiteral(". KontoE1"));
+  EXPECT_EQ(e5, e1 + 2);
+  EXPECT_EQ(rows[e5 + 1], QStringLiteral(". KontoE5"));
+}
+
 }  // namespace

@@ -28,6 +28,13 @@ print::Entries thirtyEntries() {
   return j;
 }
 
+print::Entries shortCodes() {
+  return {entry(1, "02.01.2023", " E", " C0101", "Kurz E", 1000, 0),
+          entry(2, "03.01.2023", " E1", " C0101", "Kurz E1", 2000, 0),
+          entry(3, "04.01.2023", " E5", " C0101", "Kurz E5", 4000, 0),
+          entry(4, "05.01.2023", " E0101", " C0101", "Sammlung", 8000, 0)};
+}
+
 namespace {
 
 data::PlanRecord rec(const char* code, const char* text, const char* texth, const char* texta) {

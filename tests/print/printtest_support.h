@@ -29,6 +29,9 @@ data::JournalEntry entry(int64_t nummer, const char* date, const char* cod, cons
 // Thirty income entries of 10,00 each through the cash box, all dated 10.01.2023.
 print::Entries thirtyEntries();
 
+// Income on " E", " E1", " E5" (codes not in the plan, stored as typed) and " E0101".
+print::Entries shortCodes();
+
 // A small plan: header "St. Martin" / "Brixen", kinds, and the main groups E01, E02, A01, C01, C02,
 // C05, P02, V01 with a few accounts each.
 std::vector<data::PlanRecord> smallPlanRecords();

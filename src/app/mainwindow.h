@@ -79,7 +79,7 @@ class MainWindow : public QMainWindow, public util::PendingEdit {
   void focusControl(QWidget* widget);
   // The panel and the grid show the journal view's current row again.
   void refresh();
-  // After the grid moved the journal view (Table1AfterScroll).
+  // After the grid moved the journal view to another row.
   void gridMoved(uint32_t recno);
   // Closes the journal view and lets the grid go of the table.
   void closeJournal();

@@ -1,6 +1,7 @@
 #include "years/yearfileswindow.h"
 
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -61,9 +62,9 @@ YearFilesWindow::YearFilesWindow(util::ProgramValues& values, QWidget* parent)
   newYearModePanel = new QWidget;
   newYearModePanel->setObjectName(QStringLiteral("newYearModePanel"));
   auto* nj = new QVBoxLayout(newYearModePanel);
-  auto* njTitle = new QLabel(QString::fromUtf8("NEUERÖFFNUNG / AKTUALISIERUNG EINES RECHNUNGSJAHRES"));
-  njTitle->setObjectName(QStringLiteral("newYearModeTitle"));
-  nj->addWidget(njTitle);
+  newYearModeTitle = new QLabel(QString::fromUtf8("NEUERÖFFNUNG / AKTUALISIERUNG EINES RECHNUNGSJAHRES"));
+  newYearModeTitle->setObjectName(QStringLiteral("newYearModeTitle"));
+  nj->addWidget(newYearModeTitle);
   newYearMode_ = new QButtonGroup(this);
   firstOpeningRadio =
       util::named(new QRadioButton(QString::fromUtf8("Erstmalige Eröffnung eines neuen Rechnungsjahres")),
@@ -71,16 +72,19 @@ YearFilesWindow::YearFilesWindow(util::ProgramValues& values, QWidget* parent)
   const QString closing =
       QString::fromUtf8("Rechnungsjahr abschließen und automatisch ein neues Jahr eröffnen");
   closeYearRadio = util::named(new QRadioButton(closing), "closeYearRadio", closing);
-  closeYearRadio->setEnabled(false);  // year closing comes with its own window steps
   newYearMode_->addButton(firstOpeningRadio, 0);
   newYearMode_->addButton(closeYearRadio, 1);
   newYearMode_->setExclusive(true);
   nj->addWidget(firstOpeningRadio);
   nj->addWidget(closeYearRadio);
   newYearModeCancelButton = button("newYearModeCancelButton", "Abbruch");
+  buildCarryControls(nj, panel);
   nj->addWidget(newYearModeCancelButton);
   connect(firstOpeningRadio, &QRadioButton::toggled, this, [this](bool on) {
     if (on) chooseNewYearMode(0);
+  });
+  connect(closeYearRadio, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) chooseNewYearMode(1);
   });
   connect(newYearModeCancelButton, &QPushButton::clicked, this, [this] { cancelNewYearMode(); });
   panel->addWidget(newYearModePanel);
@@ -132,9 +136,8 @@ YearFilesWindow::YearFilesWindow(util::ProgramValues& values, QWidget* parent)
   helpButton = button("helpButton", "&Hilfe");
   helpButton->setToolTip(QString::fromUtf8("Hilfe für die Dateioperationen"));
   quitProgramButton = button("quitProgramButton", "Ende Programm");
-  // Year closing, backup, restore, deletion and help come with their own steps.
-  for (QPushButton* later : {updateFromPreviousButton, restoreYearButton, deleteYearButton, helpButton})
-    later->setEnabled(false);
+  // Backup, restore, deletion and help come with their own steps.
+  for (QPushButton* later : {restoreYearButton, deleteYearButton, helpButton}) later->setEnabled(false);
   for (QPushButton* b : {openYearButton, editHeaderButton, newYearButton, updateFromPreviousButton,
                          restoreYearButton, deleteYearButton, helpButton, quitProgramButton})
     right->addWidget(b);
@@ -148,6 +151,7 @@ YearFilesWindow::YearFilesWindow(util::ProgramValues& values, QWidget* parent)
   connect(newYearCancelButton, &QPushButton::clicked, this, [this] { cancelNewYear(); });
   connect(saveHeaderButton, &QPushButton::clicked, this, [this] { saveHeader(); });
   connect(quitProgramButton, &QPushButton::clicked, this, [this] { quitProgram(); });
+  connect(updateFromPreviousButton, &QPushButton::clicked, this, [this] { startUpdate(); });
   // A double click does what the open button does, and nothing while that is disabled.
   connect(yearList, &QListWidget::itemDoubleClicked, this, [this] {
     if (openYearButton->isEnabled()) openSelectedYear();
@@ -157,6 +161,7 @@ YearFilesWindow::YearFilesWindow(util::ProgramValues& values, QWidget* parent)
   util::scaleWindow(*this, values_.skala);
   editPanel->hide();
   newYearModePanel->hide();
+  updatePanel->hide();
   showCover(true);
 }
 
@@ -263,6 +268,12 @@ void YearFilesWindow::startNewYear() {
     newYearMode_->setExclusive(true);
   }
   editPanel->show();
+  updatePanel->hide();
+  showModeChoice(true);
+  for (QWidget* w : {static_cast<QWidget*>(sourceYearBox), static_cast<QWidget*>(sourceYearLabel),
+                     static_cast<QWidget*>(targetYearBox), static_cast<QWidget*>(targetYearLabel),
+                     static_cast<QWidget*>(carryOkButton)})
+    w->hide();
   newYearModePanel->show();
   newYearLabel->hide();
   newYearInput->hide();
@@ -273,12 +284,29 @@ void YearFilesWindow::startNewYear() {
 }
 
 void YearFilesWindow::cancelNewYearMode() {
+  carryMode_ = 0;
   newYearModePanel->hide();
+  for (QWidget* w : {static_cast<QWidget*>(targetYearBox), static_cast<QWidget*>(targetYearLabel),
+                     static_cast<QWidget*>(carryOkButton)})
+    w->hide();
+  showModeChoice(true);
   editPanel->hide();
 }
 
 void YearFilesWindow::chooseNewYearMode(int item) {
-  if (item != 0) return;
+  if (item == 1 && !lines_.empty()) {
+    // Closing a year: the user picks the year whose balances go into the following year.
+    listPosition_ = std::max(0, yearList->currentRow());
+    carryMode_ = 0;
+    fillYearBox(sourceYearBox, listPosition_);
+    showChooseSource(false);
+    return;
+  }
+  if (item == 1) {
+    // No year to close: a new year from the templates instead.
+    const QSignalBlocker blocker(firstOpeningRadio);
+    firstOpeningRadio->setChecked(true);
+  }
   newYearModePanel->hide();
   editPanel->show();
   newYearLabel->show();

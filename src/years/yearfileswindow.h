@@ -11,6 +11,8 @@
 #include "years/yearlist.h"
 
 class QButtonGroup;
+class QComboBox;
+class QVBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -20,7 +22,7 @@ class QRadioButton;
 namespace years {
 
 // "Rechnungsprogramm: Dateioperationen": the year files window; the year list, opening a year, a new year
-// from the templates and the parish header of a year.
+// from the templates, the parish header of a year, year closing and carry-forward.
 class YearFilesWindow : public QDialog {
   Q_OBJECT
 
@@ -43,6 +45,13 @@ class YearFilesWindow : public QDialog {
   void saveHeader();
   void cancelNewYear();
   void quitProgram();
+
+  // Year closing and carry-forward.
+  void startUpdate();
+  void cancelUpdate();
+  void checkUpdate();
+  void runCarryForward();
+  int carryMode() const { return carryMode_; }
 
   const std::vector<YearLine>& lines() const { return lines_; }
   const std::optional<NewYear>& newYear() const { return newYear_; }
@@ -70,6 +79,17 @@ class YearFilesWindow : public QDialog {
   QRadioButton* firstOpeningRadio = nullptr;
   QRadioButton* closeYearRadio = nullptr;
   QPushButton* newYearModeCancelButton = nullptr;
+  QLabel* newYearModeTitle = nullptr;
+  QLabel* sourceYearLabel = nullptr;
+  QComboBox* sourceYearBox = nullptr;
+  QLabel* targetYearLabel = nullptr;
+  QComboBox* targetYearBox = nullptr;
+  QPushButton* carryOkButton = nullptr;
+  QWidget* updatePanel = nullptr;
+  QComboBox* updateYearBox = nullptr;
+  QPushButton* updateOkButton = nullptr;
+  QPushButton* updateCancelButton = nullptr;
+  QPushButton* updateHelpButton = nullptr;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -82,6 +102,11 @@ class YearFilesWindow : public QDialog {
   void rebuildAndSelect();
   void showFailure(const std::exception& e);
   std::optional<YearLine> selectedLine() const;
+  void buildCarryControls(QVBoxLayout* modePanel, QVBoxLayout* editPanel);
+  void fillYearBox(QComboBox* box, int selected);
+  std::optional<YearLine> lineIn(const QComboBox* box) const;
+  void showChooseSource(bool withTarget);
+  void showModeChoice(bool shown);
 
   util::ProgramValues& values_;
   std::function<void()> closeMainJournal_;

@@ -174,16 +174,22 @@ TEST_F(AccountChoice, DateSelectionCopiesTheRangeIntoTempTable) {
   EXPECT_EQ(*q.startDate, (dbase::Date{2023, 2, 1}));
 }
 
-TEST_F(AccountChoice, MainGroupsSelectByTheAccountCode) {
-  YearData year(folder, "kr202301.dbf", "kw202301.dbf");
+// The account codes of the entries that choosing this main-group entry selects.
+std::vector<std::string> chosenCodes(YearData& year, const QString& mainGroupEntry) {
   ChoiceRequest request;
   request.byMainGroup = true;
-  request.chosen << QStringLiteral("A01 - Gottesdienst");
+  request.chosen << mainGroupEntry;
   AccountQuery q;
-  ASSERT_EQ(buildAccountQuery(year, request, q), ChoiceOutcome::Ok);
-  ASSERT_EQ(q.rows.size(), 2u);
-  EXPECT_EQ(q.rows[0].cod, " A0101");
-  EXPECT_EQ(q.rows[1].cod, " A0102");
+  EXPECT_EQ(buildAccountQuery(year, request, q), ChoiceOutcome::Ok);
+  std::vector<std::string> codes;
+  for (const auto& r : q.rows) codes.push_back(r.cod);
+  return codes;
+}
+
+TEST_F(AccountChoice, MainGroupsSelectByTheAccountCode) {
+  YearData year(folder, "kr202301.dbf", "kw202301.dbf");
+  EXPECT_EQ(chosenCodes(year, QStringLiteral("A01 - Gottesdienst")),
+            (std::vector<std::string>{" A0101", " A0102"}));
 }
 
 TEST_F(AccountChoice, ShortMainGroupCodesChooseTheirOwnEntries) {
@@ -203,13 +209,7 @@ TEST_F(AccountChoice, ShortMainGroupCodesChooseTheirOwnEntries) {
   const QStringList groups = choiceEntries(year.plan(), true);
   ASSERT_TRUE(groups.contains(QStringLiteral("E1 - Kurze Gruppe"))) << groups.join('|').toStdString();
   EXPECT_EQ(choiceCode(QStringLiteral("E1 - Kurze Gruppe"), true), "E1");
-  ChoiceRequest request;
-  request.byMainGroup = true;
-  request.chosen << QStringLiteral("E1 - Kurze Gruppe");
-  AccountQuery q;
-  ASSERT_EQ(buildAccountQuery(year, request, q), ChoiceOutcome::Ok);
-  ASSERT_EQ(q.rows.size(), 1u);
-  EXPECT_EQ(q.rows[0].cod, " E1");
+  EXPECT_EQ(chosenCodes(year, QStringLiteral("E1 - Kurze Gruppe")), std::vector<std::string>{" E1"});
 }
 
 }  // namespace

@@ -228,10 +228,12 @@ void AccountSelectionDialog::confirm() {
   }
 }
 
-void AccountSelectionDialog::cancel() {
+void AccountSelectionDialog::cancel() { reject(); }
+
+void AccountSelectionDialog::reject() {
   query_ = AccountQuery{};
   query_.byMainGroup = byMainGroup_;
-  reject();
+  QDialog::reject();
 }
 
 }  // namespace print

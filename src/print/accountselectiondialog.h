@@ -45,8 +45,9 @@ class AccountSelectionDialog : public QDialog {
   void excludeAll();
   // "OK": builds the listing's query from the chosen entries and closes, unless too many are chosen.
   void confirm();
-  // "Abbrechen": an empty query, the dialog closes.
+  // "Abbrechen", also Esc and the close box: an empty query, the dialog closes.
   void cancel();
+  void reject() override;
 
  private:
   void fillLists();

@@ -94,7 +94,10 @@ void PageEngine::beginScreen(Surface& surface) {
   surface.setPenWidth(1);
   const int sw = surface.screenWidth();
   calibrate(130, settings.screenFont, sw);
-  ruleOffset = roundHalfEven(lineStep() / 8.0);
+  // Whole pixels leave no room for the paper's offset of a tenth of a line: shifted up by it, the
+  // bottom rule of a cell falls on the baseline and cuts the figures. On the screen the rules
+  // lie on the line boundaries, in the gap between one line's text and the next.
+  ruleOffset = 0;
   linePos = 1;
   amountWidth = textWidth(QStringLiteral("999.999.999.999.999"));
   const double u = sw / 800.0;

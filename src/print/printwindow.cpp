@@ -55,6 +55,13 @@ QPushButton* button(const QString& text, const QString& name, QWidget* parent) {
   return b;
 }
 
+// A paging button that Enter presses while it has the focus, as Space does.
+QPushButton* pagingButton(const QString& text, const QString& name, QWidget* parent) {
+  QPushButton* b = button(text, name, parent);
+  b->setAutoDefault(true);
+  return b;
+}
+
 // Unchecks a radio button of an exclusive group.
 void uncheck(QRadioButton* r) {
   if (!r->isChecked()) return;
@@ -186,9 +193,11 @@ PrintWindow::PrintWindow(QWidget* parent, int skala) : QDialog(parent) {
   // Button bar for paging.
   pagingBar_ = new QGroupBox(this);
   pagingBar_->setObjectName(QStringLiteral("pagingBar"));
-  nextPageButton_ = button(QStringLiteral("Weiterblättern"), QStringLiteral("nextPageButton"), pagingBar_);
-  abortButton_ = button(QStringLiteral("Abbruch"), QStringLiteral("abortButton"), pagingBar_);
-  endOfListButton_ = button(QStringLiteral("ENDE DER LISTE"), QStringLiteral("endOfListButton"), pagingBar_);
+  nextPageButton_ =
+      pagingButton(QStringLiteral("Weiterblättern"), QStringLiteral("nextPageButton"), pagingBar_);
+  abortButton_ = pagingButton(QStringLiteral("Abbruch"), QStringLiteral("abortButton"), pagingBar_);
+  endOfListButton_ =
+      pagingButton(QStringLiteral("ENDE DER LISTE"), QStringLiteral("endOfListButton"), pagingBar_);
   endOfListButton_->setStyleSheet(QStringLiteral("color: white; background-color: red;"));
   auto* barLayout = new QHBoxLayout(pagingBar_);
   barLayout->addWidget(nextPageButton_);
@@ -502,6 +511,16 @@ void PrintWindow::abortList() {
 void PrintWindow::endList() {
   engine_.endList();
   if (loop_) loop_->quit();
+}
+
+void PrintWindow::keyPressEvent(QKeyEvent* event) {
+  // Esc while the screen page waits is "Abbruch" (at the end of a list "ENDE DER LISTE", which
+  // does the same); the window stays open with its menu.
+  if (event->key() == Qt::Key_Escape && loop_) {
+    abortList();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 void PrintWindow::reject() {

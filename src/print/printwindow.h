@@ -91,6 +91,7 @@ class PrintWindow : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override;
   void reject() override;
+  void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

@@ -7,9 +7,11 @@ namespace print {
 
 namespace {
 const QColor kAqua(0, 255, 255);
-}
+// The page is drawn at the resolution the engine's line step assumes, whatever the screen's.
+constexpr double kDotsPerInch = 96.0;
+}  // namespace
 
-ScreenPage::ScreenPage(QWidget* parent) : QWidget(parent), PainterSurface(1.0, false, 96.0) {
+ScreenPage::ScreenPage(QWidget* parent) : QWidget(parent), PainterSurface(1.0, false, kDotsPerInch) {
   setObjectName(QStringLiteral("screenPage"));
   setAutoFillBackground(false);
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -31,11 +33,13 @@ int ScreenPage::screenHeight() const {
 void ScreenPage::begin() {
   end();
   image_ = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-  image_.setDotsPerMeterX(static_cast<int>(logicalDpiX() / 0.0254));
-  image_.setDotsPerMeterY(static_cast<int>(logicalDpiY() / 0.0254));
+  image_.setDotsPerMeterX(qRound(kDotsPerInch / 0.0254));
+  image_.setDotsPerMeterY(qRound(kDotsPerInch / 0.0254));
   image_.fill(kAqua);
   painter_.begin(&image_);
   setPainter(&painter_);
+  // Rules one pixel wide and sharp, as a list box draws them; texts stay smooth.
+  painter_.setRenderHint(QPainter::Antialiasing, false);
   update();
 }
 

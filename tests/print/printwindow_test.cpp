@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include "print/accountselectiondialog.h"
 #include "print/journalrangedialog.h"
@@ -206,18 +208,6 @@ TEST_F(PrintWindowTest, DateSelectionIsFilledAndChecked) {
   expectMenuReset();
 }
 
-TEST_F(PrintWindowTest, CancelledAccountChoiceGivesAListingWithoutEntries) {
-  util::setModalDriver([](QDialog& d) { static_cast<AccountSelectionDialog&>(d).cancel(); });
-  window.radio(ListChoice::CashStatus)->setChecked(true);
-  window.printerRadio()->setChecked(true);
-  prompter.answer(QStringLiteral("OK"));
-  window.startList();
-  const QString text = pdfText();
-  EXPECT_TRUE(text.contains(QStringLiteral("TOTAL:")));
-  EXPECT_FALSE(text.contains(QStringLiteral("Untergruppe")));
-  expectMenuReset();
-}
-
 TEST_F(PrintWindowTest, CashStatusWithChosenAccounts) {
   util::setModalDriver([](QDialog& d) {
     auto& f = static_cast<AccountSelectionDialog&>(d);
@@ -242,6 +232,102 @@ TEST_F(PrintWindowTest, EnteringTheKindsGroupClearsCashStatus) {
   window.clearAccountChoiceKinds();
   EXPECT_FALSE(window.radio(ListChoice::CashStatus)->isChecked());
 }
+
+struct KeyCase {
+  const char* name;
+  Qt::Key atPage;  // pressed on "Weiterblättern" at every full page
+  Qt::Key atEnd;   // pressed on "ENDE DER LISTE"
+  bool wholeList;  // false: the list ends at the first full page
+};
+
+class PagingKeys : public PrintWindowTest, public ::testing::WithParamInterface<KeyCase> {};
+
+// The keys go to the focused button of the waiting screen page, through the window's event loop.
+TEST_P(PagingKeys, ActOnTheFocusedButton) {
+  const KeyCase& c = GetParam();
+  window.startList();
+  const std::vector<WaitKind> clicked = waits;  // the pages as clicks on the buttons turn them
+  ASSERT_GE(clicked.size(), 3u);
+  waits.clear();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+  QObject scope;  // ends the timers below with the test
+  std::vector<QWidget*> focused;
+  bool stuck = false;
+  window.setPageObserver([&](WaitKind kind) {
+    waits.push_back(kind);
+    focused.push_back(QApplication::focusWidget());
+    const Qt::Key key = kind == WaitKind::NextPage ? c.atPage : c.atEnd;
+    QTimer::singleShot(0, &scope, [key, this] {
+      if (QWidget* target = QApplication::focusWidget())
+        QTest::keyClick(target, key);
+      else
+        window.abortList();
+    });
+    // A key that does nothing would leave the page waiting: end it, and fail.
+    const size_t at = waits.size();
+    QTimer::singleShot(10000, &scope, [&, at] {
+      if (waits.size() != at || !window.listRunning()) return;
+      stuck = true;
+      window.abortList();
+    });
+  });
+  window.startList();
+  EXPECT_FALSE(stuck);
+  EXPECT_EQ(waits, c.wholeList ? clicked : std::vector<WaitKind>{WaitKind::NextPage});
+  for (size_t i = 0; i < waits.size(); ++i)
+    EXPECT_EQ(focused[i], waits[i] == WaitKind::NextPage ? static_cast<QWidget*>(window.nextPageButton())
+                                                         : static_cast<QWidget*>(window.endOfListButton()))
+        << "wait " << i;
+  EXPECT_TRUE(window.isVisible());
+  expectMenuReset();
+}
+
+INSTANTIATE_TEST_SUITE_P(PrintWindow, PagingKeys,
+                         ::testing::Values(KeyCase{"Return", Qt::Key_Return, Qt::Key_Return, true},
+                                           KeyCase{"Enter", Qt::Key_Enter, Qt::Key_Enter, true},
+                                           KeyCase{"Space", Qt::Key_Space, Qt::Key_Space, true},
+                                           KeyCase{"EscapeOnAPage", Qt::Key_Escape, Qt::Key_Return, false},
+                                           KeyCase{"EscapeAtTheEnd", Qt::Key_Return, Qt::Key_Escape, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct CancelCase {
+  const char* name;
+  enum class How { Handler, Click, Escape } how;
+};
+
+class AccountSelectionCancel : public PrintWindowTest, public ::testing::WithParamInterface<CancelCase> {};
+
+TEST_P(AccountSelectionCancel, GivesAListingWithoutEntries) {
+  const CancelCase::How how = GetParam().how;
+  util::setModalDriver([how](QDialog& d) {
+    auto& f = static_cast<AccountSelectionDialog&>(d);
+    f.availableList()->setCurrentRow(0);
+    f.includeSelected();
+    ASSERT_EQ(f.chosenList()->count(), 1);
+    if (how == CancelCase::How::Handler)
+      f.cancel();
+    else if (how == CancelCase::How::Click)
+      QTest::mouseClick(f.cancelButton(), Qt::LeftButton);
+    else
+      QTest::keyClick(f.focusWidget() ? f.focusWidget() : &f, Qt::Key_Escape);
+  });
+  window.radio(ListChoice::CashStatus)->setChecked(true);
+  window.printerRadio()->setChecked(true);
+  prompter.answer(QStringLiteral("OK"));
+  window.startList();
+  const QString text = pdfText();
+  EXPECT_TRUE(text.contains(QStringLiteral("TOTAL:")));
+  EXPECT_FALSE(text.contains(QStringLiteral("Untergruppe")));
+  expectMenuReset();
+}
+
+INSTANTIATE_TEST_SUITE_P(PrintWindow, AccountSelectionCancel,
+                         ::testing::Values(CancelCase{"Handler", CancelCase::How::Handler},
+                                           CancelCase{"AbbrechenButton", CancelCase::How::Click},
+                                           CancelCase{"Escape", CancelCase::How::Escape}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A plan with many cash accounts for the limit of the choice.
 class AccountChoiceDialog : public ::testing::Test {

@@ -31,6 +31,7 @@
 #include "print/printwindow.h"
 #include "statement/balancewindow.h"
 #include "util/accessible.h"
+#include "util/datafolder.h"
 #include "util/dialogsprache.h"
 #include "util/error.h"
 #include "util/modal.h"
@@ -136,7 +137,7 @@ MainWindow::MainWindow(const std::string& programFolder, QWidget* parent)
 
   titleLabel->setText(QStringLiteral("Windows - Vizavodorodiriv"));
   values_.programmordner = programFolder;
-  values_.datenpfad = programFolder + "krw/";
+  values_.datenpfad = util::dataFolderFor(programFolder);
   data::readSettings(values_.datenpfad, values_);
   resize(1000, 700);
   util::scaleWindow(*this, values_.skala);

@@ -9,6 +9,7 @@
 #include "app/accountchoicewindow.h"
 #include "app/mainwindow.h"
 #include "app/searchwindow.h"
+#include "util/datafolder.h"
 #include "util/dialogsprache.h"
 #include "util/programinfo.h"
 #include "util/prompter.h"
@@ -47,7 +48,13 @@ int run() {
   util::QtPrompter prompter;
   util::setPrompter(&prompter);
   const std::string programFolder = QCoreApplication::applicationDirPath().toStdString() + "/";
-  QLockFile lock(QString::fromStdString(lockPath(programFolder + "krw/")));
+  const std::string dataFolder = util::dataFolderFor(programFolder);
+  if (!util::prepareDataFolder(programFolder, dataFolder)) {
+    prompter.showError(QString::fromUtf8("Der Datenordner %1 kann nicht angelegt werden.")
+                           .arg(QString::fromStdString(dataFolder)));
+    return 1;
+  }
+  QLockFile lock(QString::fromStdString(lockPath(dataFolder)));
   if (!lockDataFolder(lock)) {
     prompter.showError(QString::fromUtf8(
         "Das Programm läuft bereits mit diesem Datenordner. Beenden Sie zuerst das andere Programm."));

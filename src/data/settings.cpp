@@ -1,6 +1,7 @@
 #include "data/settings.h"
 
 #include <charconv>
+#include <limits>
 #include <optional>
 
 #include "dbase/paths.h"
@@ -50,8 +51,13 @@ void readSettings(const std::string& datenpfad, util::ProgramValues& values) {
   values.bildschirmfont = nonEmptyOr(ini, "Font", "Bildschirmfont", "15");
   values.druckfont = nonEmptyOr(ini, "Font", "Druckfont", "15");
   values.skala = intOr(nonEmptyOr(ini, "Graphik", "Skala", "100"), 100);
-  values.seiteOben = -intOr(seiteOben, 150);
-  values.seiteUnten = -intOr(seiteUnten, 2700);
+  // The margins are kept negated; the one value whose negation does not fit counts as unreadable.
+  const auto margin = [](const std::string& text, int fallback) {
+    const int value = intOr(text, fallback);
+    return value == std::numeric_limits<int>::min() ? -fallback : -value;
+  };
+  values.seiteOben = margin(seiteOben, 150);
+  values.seiteUnten = margin(seiteUnten, 2700);
 }
 
 void writeSettings(const std::string& datenpfad, const util::ProgramValues& values) {

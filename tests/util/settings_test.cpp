@@ -79,6 +79,15 @@ TEST_F(Settings, UnreadableNumbersTakeDefaults) {
   EXPECT_EQ(values.skala, 100);
 }
 
+// The extremes of a whole number: the one whose negation does not fit is unreadable.
+TEST_F(Settings, ExtremeMarginsNeverOverflow) {
+  writeFile(datenpfad() + "kolv.INI", "[Drucker]\r\nSeite-oben=-2147483648\r\nSeite-unten=2147483647\r\n");
+  util::ProgramValues values;
+  data::readSettings(datenpfad(), values);
+  EXPECT_EQ(values.seiteOben, -150);
+  EXPECT_EQ(values.seiteUnten, -2147483647);
+}
+
 TEST_F(Settings, WritesKeysInTheirOrder) {
   util::ProgramValues values;
   values.hauptdatei = "kr202401.dbf";

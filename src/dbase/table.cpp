@@ -203,6 +203,10 @@ void Table::readHeader() {
         badTable(path_, "Feldtyp wird nicht unterstützt bei " + f.name);
     }
     if (f.length < 1) badTable(path_, "Feldlänge 0 bei " + f.name);
+    // Fields are found by name: a second field of one name could not be reached.
+    for (const FieldDef& earlier : *fields)
+      if (equalsIgnoreCase(earlier.name, f.name))
+        badTable(path_, "der Feldname " + f.name + " steht doppelt");
     f.offset = offset;
     offset += f.length;
     fields->push_back(std::move(f));
@@ -668,7 +672,14 @@ std::vector<std::string> Table::check() const {
 }
 
 void Table::copy(const std::string& src, const std::string& dst) {
-  auto source = Table::open(src, OpenMode::ReadOnly);
+  copyRows(*Table::open(src, OpenMode::ReadOnly), dst);
+}
+
+void Table::copyWithoutIndex(const std::string& src, const std::string& dst) {
+  copyRows(*Table::openWithoutIndex(src, OpenMode::ReadOnly), dst);
+}
+
+void Table::copyRows(const Table& source, const std::string& dst) {
   const std::string target = resolvePath(dst);
   if (fileExists(target)) {
     const int fd = openFile(target, true);
@@ -678,16 +689,16 @@ void Table::copy(const std::string& src, const std::string& dst) {
       throw Error(ErrorCode::Locked,
                   "Die Tabelle " + target + " wird gerade von einem anderen Programm benutzt.");
   }
-  std::string header(static_cast<size_t>(source->headerLength_), '\0');
-  readExact(source->fd_, header.data(), header.size(), 0, source->path_);
+  std::string header(static_cast<size_t>(source.headerLength_), '\0');
+  readExact(source.fd_, header.data(), header.size(), 0, source.path_);
   auto* h = reinterpret_cast<uint8_t*>(header.data());
   h[kProductionFlag] = 0;
   h[kBusyFlag] = 0;
   putToday(h + 1);
-  for (size_t i = 0; i < source->fields_->size(); ++i) h[32 + 32 * i + 31] = 0;
+  for (size_t i = 0; i < source.fields_->size(); ++i) h[32 + 32 * i + 31] = 0;
   {
     AtomicFile out(target);
-    const uint32_t live = source->writeLiveRows(out.fd(), out.tempPath(), true);
+    const uint32_t live = source.writeLiveRows(out.fd(), out.tempPath(), true);
     put32(h + 4, live);
     writeExact(out.fd(), header.data(), header.size(), 0, out.tempPath());
     out.commit();

@@ -51,6 +51,8 @@ TEST(KolvdbfWrites, RefuseWithoutAChangeOrLeaveASoundTable) {
        Outcome::Done, Outcome::Refused, Outcome::Refused, "doppelt"},
       {"record count beyond the file", [](std::string& d, std::string&) { put32(d, 4, get32(d, 4) + 1000); },
        "Satzanzahl", Outcome::Refused, Outcome::Refused, Outcome::Refused, "Satzanzahl"},
+      {"two fields of one name", [](std::string& d, std::string&) { d.replace(64, 11, d.substr(32, 11)); },
+       "NUMMER steht doppelt", Outcome::Refused, Outcome::Refused, Outcome::Refused, "NUMMER steht doppelt"},
       {"deletion flag X", [](std::string& d, std::string&) { d[rowOffset(d, 3)] = 'X'; }, "Löschmarke",
        Outcome::Refused, Outcome::Refused, Outcome::Refused, "Satz 3 hat eine falsche Löschmarke"},
       {"deletion flag 0x1A", [](std::string& d, std::string&) { d[rowOffset(d, 5)] = 0x1A; }, "Löschmarke",

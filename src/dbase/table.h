@@ -118,6 +118,9 @@ class Table {
   // File-level operations on closed tables.
   // Copies structure and live rows to dst (replacing it, and dropping any index of dst).
   static void copy(const std::string& src, const std::string& dst);
+  // The same without reading the source's index (byte 28 ignored, the source only read): for
+  // backups, which carry no .mdx and may lie on a read-only medium.
+  static void copyWithoutIndex(const std::string& src, const std::string& dst);
   // Deletes the .dbf and its .mdx.
   static void remove(const std::string& path);
   static uint8_t headerByte(const std::string& path, int offset);
@@ -130,6 +133,7 @@ class Table {
  private:
   Table() = default;
   static std::shared_ptr<Table> openTable(const std::string& path, OpenMode mode, bool withIndex);
+  static void copyRows(const Table& source, const std::string& dst);
   uint64_t rowsEnd() const;  // offset just after the last counted row: where the end mark belongs
   std::string bytesAfterEndMark() const;
   std::vector<std::string> endProblems() const;

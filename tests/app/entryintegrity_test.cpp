@@ -51,23 +51,10 @@ class EntryIntegrity : public ::testing::Test {
   void SetUp() override {
     testsupport::createFirstYearThroughWindow(gui);
     ASSERT_TRUE(m().views().journalOpen());
-    writeEntries(m().views().journal());
-    m().refresh();
+    testsupport::writeEntries(m(), kEntries);
     Gui::settle();
   }
   app::MainWindow& m() { return gui.main(); }
-
-  static void writeEntries(dbase::View& journal) {
-    journal.first();
-    for (size_t i = 0; i < kEntries.size(); ++i) {
-      if (i == 0)
-        journal.edit();
-      else
-        journal.append();
-      data::writeJournalEntry(journal.record(), kEntries[i]);
-      journal.post();
-    }
-  }
 
   // Every entry by number, read from the view's table.
   std::map<int64_t, data::JournalEntry> entries() {

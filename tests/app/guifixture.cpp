@@ -91,6 +91,20 @@ void Gui::enter(QWidget* widget) {
   settle();
 }
 
+void writeEntries(app::MainWindow& main, const std::vector<data::JournalEntry>& entries) {
+  dbase::View& journal = main.views().journal();
+  journal.first();
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (i == 0)
+      journal.edit();
+    else
+      journal.append();
+    data::writeJournalEntry(journal.record(), entries[i]);
+    journal.post();
+  }
+  main.refresh();
+}
+
 void createFirstYearThroughWindow(Gui& gui) {
   gui.onModal([](QDialog& dialog) {
     auto& w = static_cast<years::YearFilesWindow&>(dialog);

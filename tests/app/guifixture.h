@@ -8,6 +8,7 @@
 
 #include "../years/yearfixture.h"
 #include "app/program.h"
+#include "data/journaltable.h"
 #include "util/scriptedprompter.h"
 
 class QWidget;
@@ -48,6 +49,10 @@ class Gui {
   std::deque<std::function<void(QDialog&)>> scripts_;
   int unscripted_ = 0;
 };
+
+// Writes entries over the open journal: the first over its first row, the others appended;
+// the main window then shows them.
+void writeEntries(app::MainWindow& main, const std::vector<data::JournalEntry>& entries);
 
 // A finished first year 2024 "St. Martin (Brixen) Eisacktal" created through the
 // file-operations window on first start, with the settings file naming it.

@@ -35,14 +35,7 @@ TEST(Keyboard, WholeEntryReplacesWhatEachFieldHeld) {
   Gui gui;
   testsupport::createFirstYearThroughWindow(gui);
   app::MainWindow& m = gui.main();
-  {
-    dbase::View& journal = m.views().journal();
-    journal.edit();
-    data::writeJournalEntry(journal.record(),
-                            {1, dbase::Date{2026, 12, 16}, " A0201", " C0101", "Alt", 0, 999, 1, 0});
-    journal.post();
-    m.refresh();
-  }
+  testsupport::writeEntries(m, {{1, dbase::Date{2026, 12, 16}, " A0201", " C0101", "Alt", 0, 999, 1, 0}});
   // Alt+T, the date label's key, opens the date field.
   QTest::keyClick(&m, Qt::Key_T, Qt::AltModifier);
   Gui::settle();

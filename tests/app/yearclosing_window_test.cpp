@@ -32,17 +32,8 @@ TEST(YearClosingWindow, CloseThenUpdate) {
   Gui gui;
   testsupport::createFirstYearThroughWindow(gui);
   app::MainWindow& m = gui.main();
-  {
-    dbase::View& journal = m.views().journal();
-    journal.edit();
-    data::writeJournalEntry(journal.record(),
-                            {1, dbase::Date{2024, 3, 1}, " E0101", " C0201", "Kollekte", 150000, 0, 2, 0});
-    journal.post();
-    journal.append();
-    data::writeJournalEntry(journal.record(),
-                            {2, dbase::Date{2024, 3, 2}, " A0201", " C0201", "Kerzen", 0, 40000, 1, 0});
-    journal.post();
-  }
+  testsupport::writeEntries(m, {{1, dbase::Date{2024, 3, 1}, " E0101", " C0201", "Kollekte", 150000, 0, 2, 0},
+                                {2, dbase::Date{2024, 3, 2}, " A0201", " C0201", "Kerzen", 0, 40000, 1, 0}});
   gui.onModal([](QDialog& dialog) {
     auto& w = static_cast<years::YearFilesWindow&>(dialog);
     Gui::click(w.newYearButton);

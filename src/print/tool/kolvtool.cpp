@@ -1,10 +1,46 @@
-// kolvtool: the program's lists for the office and for scripts, without a window.
+// kolvtool: the program's lists, balance and year closing for the office and for scripts,
+// without a window.
 #include <QApplication>
 #include <QLocale>
 #include <QStringList>
 #include <cstdio>
 
 #include "print/pdflist.h"
+#include "print/tooloptions.h"
+#include "statement/closingtool.h"
+
+namespace {
+
+using Run = int (*)(const QStringList& args, QString& out, QString& err);
+struct Command {
+  const char* name;
+  Run run;
+};
+
+// Each command gets the arguments from its own name on.
+const Command kCommands[] = {
+    {"list", print::runTool},
+    {"balance", statement::runBalanceCommand},
+    {"close", statement::runCloseCommand},
+    {"carry", statement::runCarryCommand},
+};
+
+QString usage() { return print::toolUsage() + u'\n' + statement::closingToolUsage(); }
+
+int run(const QStringList& args, QString& out, QString& err) {
+  if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+    out = usage();
+    return 0;
+  }
+  for (const Command& command : kCommands) {
+    if (!args.isEmpty() && args.first() == QLatin1String(command.name)) return command.run(args, out, err);
+  }
+  err = QStringLiteral(
+      "kolvtool: unbekannter Befehl. Befehle: list, balance, close, carry (mehr mit --help)\n");
+  return 2;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // Printing needs fonts, not a screen: without a display the offscreen platform serves.
@@ -16,8 +52,8 @@ int main(int argc, char** argv) {
   QStringList args = QApplication::arguments();
   args.removeFirst();
   QString out, err;
-  const int code = print::runTool(args, out, err);
-  if (!out.isEmpty()) std::fputs(out.toLocal8Bit().constData(), stdout);
-  if (!err.isEmpty()) std::fputs(err.toLocal8Bit().constData(), stderr);
+  const int code = run(args, out, err);
+  if (!out.isEmpty()) std::fputs(out.toUtf8().constData(), stdout);
+  if (!err.isEmpty()) std::fputs(err.toUtf8().constData(), stderr);
   return code;
 }

@@ -1,0 +1,71 @@
+// The balance of a 20,000-entry year and its closing into a new year (mode 0), on real files.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include "data/standardplan.h"
+#include "print/sampleyear.h"
+#include "statement/balance.h"
+#include "util/scriptedprompter.h"
+#include "years/yearclosing.h"
+
+namespace {
+
+struct Year {
+  QTemporaryDir dir;
+  std::string folder;
+  Year() : folder(dir.path().toStdString() + "/") { print::writeSampleYear(folder, 2023, 20000); }
+};
+
+Year& year() {
+  static Year y;
+  return y;
+}
+
+void balance(benchmark::State& state) {
+  Year& y = year();
+  for (auto _ : state) {
+    const statement::Balance b =
+        statement::computeBalance(y.folder + "kr202301.dbf", y.folder + "kw202301.dbf");
+    benchmark::DoNotOptimize(b);
+  }
+  state.SetItemsProcessed(state.iterations() * 20000);
+}
+BENCHMARK(balance)->Unit(benchmark::kMillisecond);
+
+void closeYear(benchmark::State& state) {
+  Year& y = year();
+  util::ProgramValues values;
+  values.datenpfad = y.folder;
+  values.programmordner = y.folder;
+  data::writeTemplates(KOLV_SOURCE_DIR "/resources/plans/standard-de.tsv", y.folder);
+  for (auto _ : state) {
+    util::ScriptedPrompter prompter;
+    const years::CarryResult result =
+        years::closeYearAndOpenNext(values, years::YearLine{"2023-01 | "}, prompter);
+    if (result.outcome != years::CarryResult::Outcome::Done) {
+      state.SkipWithError("closing failed");
+      return;
+    }
+    state.PauseTiming();
+    for (const char* name : {"kr202401.dbf", "kr202401.mdx", "kw202401.dbf", "kw202401.mdx"})
+      QFile::remove(QString::fromStdString(y.folder + name));
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * 20000);
+}
+BENCHMARK(closeYear)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication application(argc, argv);
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  return 0;
+}

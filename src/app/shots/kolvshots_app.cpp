@@ -129,29 +129,29 @@ int main(int argc, char** argv) {
     auto& w = static_cast<years::YearFilesWindow&>(dialog);
     w.resize(1000, 560);
     settle();
-    save(w, out, "oeffnen_empty");
+    save(w, out, "yearFiles_empty");
     w.startNewYear();
     settle();
-    save(w, out, "oeffnen_neues_jahr");
+    save(w, out, "yearFiles_newYear");
     w.firstOpeningRadio->setChecked(true);
     w.newYearInput->setText(QStringLiteral("2024"));
     settle();
-    save(w, out, "oeffnen_jahr_eingeben");
+    save(w, out, "yearFiles_yearInput");
     w.confirmNewYear();
     w.parishEdit->setText(QStringLiteral("St. Martin in Thurn"));
     w.placeEdit->setText(QStringLiteral("St. Martin"));
     w.deaneryEdit->setText(QStringLiteral("Enneberg"));
     settle();
-    save(w, out, "oeffnen_kopf");
+    save(w, out, "yearFiles_header");
     w.saveHeader();
     fillYear(datenpfad + "kr202401.dbf");
     w.readYearList();
     w.yearList->setCurrentRow(0);
     settle();
-    save(w, out, "oeffnen_liste");
+    save(w, out, "yearFiles_list");
     w.editHeader();
     settle();
-    save(w, out, "oeffnen_name_aendern");
+    save(w, out, "yearFiles_editHeader");
     w.saveHeader();
     w.yearList->setCurrentRow(0);
     w.openSelectedYear();
@@ -168,6 +168,33 @@ int main(int argc, char** argv) {
   save(main, out, "main");
 
   util::setModalDriver([&](QDialog& dialog) {
+    settle();
+    save(dialog, out, "balanceWindow");
+    dialog.reject();
+  });
+  main.balanceButton->click();
+
+  // The year closing's panels: the source year to close, and the update of a carry-forward.
+  util::setModalDriver([&](QDialog& dialog) {
+    auto& w = static_cast<years::YearFilesWindow&>(dialog);
+    w.resize(1000, 560);
+    w.yearList->setCurrentRow(0);
+    w.startNewYear();
+    w.closeYearRadio->setChecked(true);
+    settle();
+    save(w, out, "yearFiles_closeYear");
+    w.cancelNewYearMode();
+    w.startUpdate();
+    settle();
+    save(w, out, "yearFiles_update");
+    w.cancelUpdate();
+    w.yearList->setCurrentRow(0);
+    w.openSelectedYear();
+  });
+  main.openYearFiles();
+  settle();
+
+  util::setModalDriver([&](QDialog& dialog) {
     dialog.resize(1200, 700);
     settle();
     save(dialog, out, "accountChoice");
@@ -176,7 +203,7 @@ int main(int argc, char** argv) {
     accountChoice.searchTextEdit->setText(QStringLiteral("kerzen"));
     accountChoice.findNext();
     settle();
-    save(dialog, out, "kwn_suchen");
+    save(dialog, out, "accountChoice_search");
     accountChoice.cancelChoice();
   });
   main.chooseAccount();
@@ -192,7 +219,7 @@ int main(int argc, char** argv) {
   });
   main.search();
   settle();
-  save(main, out, "main_gefunden");
+  save(main, out, "main_found");
 
   util::setModalDriver({});
   main.views().closeAll();

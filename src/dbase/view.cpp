@@ -16,6 +16,7 @@ void View::setOrder(const std::string& tagOrField) {
     tag_.reset();
   else
     tag_ = table_->requireTag(tagOrField);
+  entryKey_.reset();  // a key of the old order means nothing in the new one
   lo_.reset();
   hi_.reset();
   linkSynced_ = false;

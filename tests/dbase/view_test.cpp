@@ -99,6 +99,19 @@ TEST(View, SearchesExactAndNearest) {
   EXPECT_TRUE(v.eof());
 }
 
+TEST(View, StepsOnInTheNewOrderAfterAChangeOfOrder) {
+  TempDir dir;
+  auto t = plan(dir);
+  View v(t);
+  v.setOrder("cod");
+  ASSERT_TRUE(v.findKey(std::string(" A0201")));
+  v.setOrder("k");  // every K is blank: record order
+  ASSERT_TRUE(v.next());
+  EXPECT_EQ(v.current().raw("COD"), "  PFAR");
+  ASSERT_TRUE(v.prior());
+  EXPECT_EQ(v.current().raw("COD"), " A0201");
+}
+
 TEST(View, FollowsTheCurrentRowOfAMasterView) {
   TempDir dir;
   auto planTable = plan(dir);

@@ -126,6 +126,9 @@ QWidget* MainWindow::openOverlay() const {
 bool MainWindow::hasPendingEdit() const { return openOverlay() || textEdit->isModified(); }
 
 bool MainWindow::isPendingEditWidget(const QWidget* widget) const {
+  // A press in another window (the message box about the typed value, a menu already
+  // committed for) does not leave the field.
+  if (widget && widget->window() != this) return true;
   const QWidget* overlay = openOverlay();
   if (overlay && (widget == overlay || overlay->isAncestorOf(widget))) return true;
   return textEdit->isModified() && widget == textEdit;

@@ -156,6 +156,9 @@ void MainWindow::showRejectedDate(const QString& typed) {
 }
 
 bool MainWindow::commitOverlay(QWidget* overlay) {
+  // A press that takes no focus (the menu bar) leaves it in the field; hidden, the field would
+  // hand it to its own bound edit, which opens the field again on whatever row is current then.
+  if (overlay->hasFocus()) journalGrid->setFocus();
   if (!views_.journalOpen()) {
     closeOverlays();
     return true;

@@ -126,6 +126,9 @@ QWidget* MainWindow::openOverlay() const {
 bool MainWindow::hasPendingEdit() const { return openOverlay() || textEdit->isModified(); }
 
 bool MainWindow::isPendingEditWidget(const QWidget* widget) const {
+  // A press in another window (the message box about the typed value, a menu already
+  // committed for) does not leave the field.
+  if (widget && widget->window() != this) return true;
   const QWidget* overlay = openOverlay();
   if (overlay && (widget == overlay || overlay->isAncestorOf(widget))) return true;
   return textEdit->isModified() && widget == textEdit;
@@ -153,6 +156,9 @@ void MainWindow::showRejectedDate(const QString& typed) {
 }
 
 bool MainWindow::commitOverlay(QWidget* overlay) {
+  // A press that takes no focus (the menu bar) leaves it in the field; hidden, the field would
+  // hand it to its own bound edit, which opens the field again on whatever row is current then.
+  if (overlay->hasFocus()) journalGrid->setFocus();
   if (!views_.journalOpen()) {
     closeOverlays();
     return true;

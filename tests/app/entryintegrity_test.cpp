@@ -298,6 +298,33 @@ TEST_F(EntryIntegrity, EnterAnswersEveryQuestionWithYes) {
   for (const QString& text : defaults) EXPECT_EQ(text, QStringLiteral("&Ja"));
 }
 
+// A wrong amount confirmed with Enter: one real message box, closed with the mouse, and the
+// field stays open with what was typed, for the correction.
+TEST_F(EntryIntegrity, MessageBoxAboutAWrongAmountIsNotALeave) {
+  clickRow(2);
+  clickField(m().amountField);
+  m().amountInput->selectAll();
+  QTest::keyClicks(m().amountInput, QStringLiteral("12x"));
+  util::QtPrompter real;
+  util::setPrompter(&real);
+  int boxes = 0;
+  util::setModalDriver([&](QDialog& dialog) {
+    auto* box = qobject_cast<QMessageBox*>(&dialog);
+    ASSERT_TRUE(box);
+    ++boxes;
+    QAbstractButton* ok = box->buttons().value(0);
+    ASSERT_TRUE(ok);
+    QTest::mouseClick(ok, Qt::LeftButton);
+  });
+  QTest::keyClick(m().amountInput, Qt::Key_Return);
+  Gui::settle();
+  util::setPrompter(&gui.prompter);
+  EXPECT_EQ(boxes, 1);
+  EXPECT_TRUE(m().amountInput->isVisible());
+  EXPECT_EQ(m().amountInput->text(), QStringLiteral("12x"));
+  EXPECT_TRUE(same(entries().at(2), kEntries[1]));
+}
+
 // A restart on a year that cannot be read: the message, then a window without a year in which
 // nothing that needs a journal can be used or crash.
 TEST(NoYear, TruncatedJournalLeavesAWindowWithoutAYear) {

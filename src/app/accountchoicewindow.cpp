@@ -123,7 +123,6 @@ AccountChoiceWindow::AccountChoiceWindow(MainWindow& main)
   searchButton = button("searchButton", "&Suchen");
   cancelButton = button("cancelButton", "Abb&rechen");
   editPlanButton = button("editPlanButton", "Ändern des Kontenplanes");
-  editPlanButton->setEnabled(false);  // the plan editor comes with its own window
   bottom->addStretch(1);
   for (QPushButton* b : {okButton, searchButton, cancelButton, editPlanButton}) bottom->addWidget(b);
   outer->addLayout(bottom);
@@ -147,6 +146,12 @@ AccountChoiceWindow::AccountChoiceWindow(MainWindow& main)
   connect(findNextButton, &QPushButton::clicked, this, [this] { findNext(); });
   connect(cancelSearchButton, &QPushButton::clicked, this, [this] { cancelSearch(); });
   connect(endSearchButton, &QPushButton::clicked, this, [this] { endSearch(); });
+  connect(editPlanButton, &QPushButton::clicked, this, [this] {
+    main_.editPlan();
+    // The lists read the plan again, as the editor left it.
+    choice_.refreshLists();
+    fill();
+  });
 
   resize(1000, 650);
   util::scaleWindow(*this, main.values().skala);

@@ -28,6 +28,7 @@
 #include "data/indexrebuild.h"
 #include "data/settings.h"
 #include "dbase/error.h"
+#include "dbase/paths.h"
 #include "print/printwindow.h"
 #include "statement/balancewindow.h"
 #include "util/accessible.h"
@@ -38,6 +39,8 @@
 #include "util/programinfo.h"
 #include "util/prompter.h"
 #include "util/scalewindow.h"
+#include "years/planchoicewindow.h"
+#include "years/planeditorwindow.h"
 #include "years/yearfileswindow.h"
 
 namespace app {
@@ -64,6 +67,15 @@ QAction* laterAction(Menu* menu, const char* name, const char* caption) {
   QAction* action = menu->addAction(QString::fromUtf8(caption));
   action->setObjectName(QString::fromLatin1(name));
   action->setEnabled(false);
+  return action;
+}
+
+// A menu entry that works: present, named, connected.
+template <class Handler>
+QAction* menuAction(QMenu* menu, const char* name, const char* caption, QObject* context, Handler handler) {
+  QAction* action = menu->addAction(QString::fromUtf8(caption));
+  action->setObjectName(QString::fromLatin1(name));
+  QObject::connect(action, &QAction::triggered, context, handler);
   return action;
 }
 
@@ -134,6 +146,8 @@ MainWindow::MainWindow(const std::string& programFolder, QWidget* parent)
   outer->addWidget(bodyPanel, 1);
   setCentralWidget(central);
   buildMenu();
+  planEditor_ = new years::PlanEditorWindow(values_, this);
+  planChoice_ = new years::PlanChoiceWindow(values_, this);
 
   titleLabel->setText(QStringLiteral("Windows - Vizavodorodiriv"));
   values_.programmordner = programFolder;
@@ -161,7 +175,8 @@ void MainWindow::buildMenu() {
   openYearAction = datei->addAction(QString::fromUtf8("Öffnen eines gespeicherten Rechnungsjahres"));
   openYearAction->setObjectName(QStringLiteral("openYearAction"));
   connect(openYearAction, &QAction::triggered, this, [this] { openYearFiles(); });
-  saveYearAction = laterAction(datei, "saveYearAction", "&Speichern des aktuellen Rechnungsjahres");
+  saveYearAction = menuAction(datei, "saveYearAction", "&Speichern des aktuellen Rechnungsjahres", this,
+                              [this] { backupOpenYear(); });
   reorganiseAction = datei->addAction(QStringLiteral("REORGANISATION"));
   reorganiseAction->setObjectName(QStringLiteral("reorganiseAction"));
   connect(reorganiseAction, &QAction::triggered, this, [this] { reorganiseJournal(); });
@@ -174,10 +189,14 @@ void MainWindow::buildMenu() {
 
   QMenu* extras = menuBar()->addMenu(QStringLiteral("E&xtras"));
   extras->setObjectName(QStringLiteral("extrasMenu"));
-  laterAction(extras, "restoreYearAction", "Zurückholen eines gesicherten Jahres");
-  laterAction(extras, "deleteYearAction", "Löschen eines Rechnungsjahres");
-  laterAction(extras, "editPlanAction", "Ändern des Kontenplanes");
-  laterAction(extras, "changePlanAction", "&Wechseln des Kontenplanes");
+  restoreYearAction = menuAction(extras, "restoreYearAction", "Zurückholen eines gesicherten Jahres", this,
+                                 [this] { restoreOrDeleteYears(); });
+  deleteYearAction = menuAction(extras, "deleteYearAction", "Löschen eines Rechnungsjahres", this,
+                                [this] { restoreOrDeleteYears(); });
+  editPlanAction =
+      menuAction(extras, "editPlanAction", "Ändern des Kontenplanes", this, [this] { editPlan(); });
+  changePlanAction =
+      menuAction(extras, "changePlanAction", "&Wechseln des Kontenplanes", this, [this] { changePlan(); });
 
   laterAction(menuBar(), "settingsAction", "Einste&llungen");
   laterAction(menuBar(), "calculatorAction", "Rechner");
@@ -203,7 +222,8 @@ QWidget* MainWindow::buildButtonColumn() {
   guidelinesButton = button("guidelinesButton", "Richtlinien", "Hilfe für den Eingabebildschirm");
   backupButton = button("backupButton", "Datens&icherung", "Hilfe für den Eingabebildschirm");
   quitButton = button("quitButton", "B&eenden", "Beenden des Programmes");
-  for (QPushButton* later : {manualButton, guidelinesButton, backupButton}) later->setEnabled(false);
+  for (QPushButton* later : {manualButton, guidelinesButton}) later->setEnabled(false);
+  connect(backupButton, &QPushButton::clicked, this, [this] { backupOpenYear(); });
   connect(printButton, &QPushButton::clicked, this, [this] { showPrintMenu(); });
   connect(newEntryButton, &QPushButton::clicked, this, [this] { newEntry(); });
   connect(deleteEntryButton, &QPushButton::clicked, this, [this] { deleteEntry(); });
@@ -451,6 +471,35 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::openYearFiles() {
   views_.closePlan();
   if (yearFiles_) util::execModal(*yearFiles_);
+  if (!terminated_) activate();
+}
+
+void MainWindow::backupOpenYear() {
+  if (yearFiles_ && views_.journalOpen()) yearFiles_->backupOpenYear();
+}
+
+void MainWindow::restoreOrDeleteYears() {
+  model_.setTable(nullptr, logic_.order());
+  views_.closeAll();
+  refresh();
+  if (yearFiles_) util::execModal(*yearFiles_);
+  // The year that was open may have been deleted: the activation opens what Hauptdatei names now
+  // or offers the year files window again, so that no view is left on a missing file.
+  if (!terminated_) activate();
+}
+
+void MainWindow::editPlan() {
+  if (!views_.journalOpen()) return;
+  views_.closePlan();
+  util::execModal(*planEditor_);
+  views_.openPlan(dbase::resolveCaseInsensitive(values_.datenpfad, values_.kontodatei));
+  refresh();
+}
+
+void MainWindow::changePlan() {
+  if (!views_.journalOpen()) return;
+  views_.closePlan();
+  util::execModal(*planChoice_);
   if (!terminated_) activate();
 }
 

@@ -22,8 +22,10 @@ class QTableView;
 class QToolButton;
 
 namespace years {
+class PlanChoiceWindow;
+class PlanEditorWindow;
 class YearFilesWindow;
-}
+}  // namespace years
 
 namespace app {
 
@@ -61,6 +63,17 @@ class MainWindow : public QMainWindow, public util::PendingEdit {
   void showPrintMenu();
   void reorganiseJournal();
   void openYearFiles();
+  // "&Speichern des aktuellen Rechnungsjahres" and "Datens&icherung": the open year to a backup folder.
+  void backupOpenYear();
+  // "Zurückholen eines gesicherten Jahres" and "Löschen eines Rechnungsjahres": the year files
+  // window with every view closed, then the activation sequence (the open year may be gone).
+  void restoreOrDeleteYears();
+  // "Ändern des Kontenplanes": the plan editor on the open year's plan.
+  void editPlan();
+  // "&Wechseln des Kontenplanes": the plan choice, then the activation sequence.
+  void changePlan();
+  years::PlanEditorWindow* planEditor() const { return planEditor_; }
+  years::PlanChoiceWindow* planChoice() const { return planChoice_; }
 
   // Entry panel handlers.
   void openDateInput();
@@ -128,6 +141,8 @@ class MainWindow : public QMainWindow, public util::PendingEdit {
   years::YearFilesWindow* yearFiles_ = nullptr;
   AccountChoiceWindow* accountChoice_ = nullptr;
   SearchWindow* searchWindow_ = nullptr;
+  years::PlanEditorWindow* planEditor_ = nullptr;
+  years::PlanChoiceWindow* planChoice_ = nullptr;
   bool terminated_ = false;
   bool activated_ = false;
   bool widthsSet_ = false;
@@ -184,6 +199,10 @@ class MainWindow : public QMainWindow, public util::PendingEdit {
   QPushButton* quitButton = nullptr;
   QAction* openYearAction = nullptr;
   QAction* saveYearAction = nullptr;
+  QAction* restoreYearAction = nullptr;
+  QAction* deleteYearAction = nullptr;
+  QAction* editPlanAction = nullptr;
+  QAction* changePlanAction = nullptr;
   QAction* reorganiseAction = nullptr;
   QAction* printAction = nullptr;
   QAction* quitAction = nullptr;

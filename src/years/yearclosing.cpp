@@ -106,49 +106,6 @@ size_t appendEntries(dbase::Table& journal, print::Entries entries) {
   return entries.size();
 }
 
-bool isBackupFolderName(std::string_view name) {
-  // yyyy-MM-dd_HHmmss_<stem>
-  if (name.size() < 19) return false;
-  for (size_t i = 0; i < 17; ++i) {
-    const char c = name[i];
-    const bool digit = std::isdigit(static_cast<unsigned char>(c)) != 0;
-    if (i == 4 || i == 7) {
-      if (c != '-') return false;
-    } else if (i == 10) {
-      if (c != '_') return false;
-    } else if (!digit) {
-      return false;
-    }
-  }
-  return name[17] == '_';
-}
-
-[[noreturn]] void ioFailure(const std::string& utf8Message) {
-  throw dbase::Error(dbase::ErrorCode::Io, utf8Message);
-}
-
-// The .dbf and, where it exists, the .mdx of a table.
-std::vector<std::string> tableFiles(const std::string& dbfPath) {
-  std::vector<std::string> files;
-  if (dbase::fileExists(dbfPath)) files.push_back(dbfPath);
-  const std::string mdx = dbase::resolvePath(dbase::Table::indexPathFor(dbfPath));
-  if (dbase::fileExists(mdx)) files.push_back(mdx);
-  return files;
-}
-
-// Copies a file by way of a temporary name, so the destination is whole or untouched.
-void copyInto(const std::string& from, const std::string& to) {
-  const std::string temporary = to + ".tmp";
-  std::error_code ec;
-  fs::copy_file(from, temporary, fs::copy_options::overwrite_existing, ec);
-  if (!ec) fs::rename(temporary, to, ec);
-  if (ec) {
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    ioFailure("Die Datei " + from + " kann nicht nach " + to + " kopiert werden: " + ec.message());
-  }
-}
-
 }  // namespace
 
 std::string carryText(std::string_view sourceYear, std::string_view sourceSequence,
@@ -367,7 +324,7 @@ CarryResult applyIntoExisting(const CarryPlan& plan, util::Prompter& prompter) {
   } catch (const std::exception& e) {
     QString message = failureText(e) + QStringLiteral("\n\nDer Übertrag wurde abgebrochen; ");
     try {
-      restoreJournal(result.backupFolder, plan.values.datenpfad, targetName);
+      restoreTable(result.backupFolder, plan.values.datenpfad, targetName);
       message += QStringLiteral("das Jahr ") + text(plan.targetLabel) + QStringLiteral(" ist unverändert.");
     } catch (const std::exception& restore) {
       message += QStringLiteral("das Jahr ") + text(plan.targetLabel) +
@@ -446,66 +403,6 @@ UpdateCheck checkCarryForward(const util::ProgramValues& values, const YearLine&
                        QStringLiteral(" nicht finden"));
   check.result = UpdateCheck::Result::SourceMissing;
   return check;
-}
-
-std::string backupRoot(const std::string& datenpfad) { return data::inFolder(datenpfad, "sicherung"); }
-
-std::string backupYearPair(const std::string& datenpfad, const std::string& journalName,
-                           const QDateTime& now) {
-  const std::string stem =
-      "kr" + std::string(data::yearOf(journalName)) + std::string(data::sequenceOf(journalName));
-  const std::string root = backupRoot(datenpfad);
-  const std::string base =
-      data::inFolder(root, now.toString(QStringLiteral("yyyy-MM-dd_HHmmss")).toStdString() + "_" + stem);
-  std::string folder = base;
-  for (int n = 2; fs::exists(folder); ++n) folder = base + "_" + std::to_string(n);
-  std::error_code ec;
-  fs::create_directories(folder, ec);
-  if (ec) ioFailure("Der Sicherungsordner " + folder + " kann nicht angelegt werden: " + ec.message());
-  try {
-    std::vector<std::string> files = tableFiles(dbase::resolveCaseInsensitive(datenpfad, journalName));
-    for (const std::string& f :
-         tableFiles(dbase::resolveCaseInsensitive(datenpfad, data::planFileFor(journalName))))
-      files.push_back(f);
-    if (files.empty()) ioFailure("Das Jahr " + journalName + " ist nicht vorhanden.");
-    for (const std::string& f : files) copyInto(f, data::inFolder(folder, fileNameOf(f)));
-  } catch (...) {
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-    throw;
-  }
-  pruneBackups(datenpfad);
-  return folder;
-}
-
-void pruneBackups(const std::string& datenpfad, int keep) {
-  std::error_code ec;
-  std::vector<std::string> folders;
-  for (fs::directory_iterator it(backupRoot(datenpfad), ec), end; !ec && it != end; it.increment(ec)) {
-    if (it->is_directory() && isBackupFolderName(it->path().filename().string()))
-      folders.push_back(it->path().string());
-  }
-  std::sort(folders.begin(), folders.end(), std::greater<>());  // newest first
-  for (size_t i = static_cast<size_t>(std::max(keep, 0)); i < folders.size(); ++i) {
-    std::error_code ignored;  // a folder that will not go is tried again next time
-    fs::remove_all(folders[i], ignored);
-  }
-}
-
-void restoreJournal(const std::string& backupFolder, const std::string& datenpfad,
-                    const std::string& journalName) {
-  const std::string saved = dbase::resolveCaseInsensitive(backupFolder, journalName);
-  if (!dbase::fileExists(saved)) ioFailure("Die Sicherung " + saved + " fehlt.");
-  const std::string target = dbase::resolveCaseInsensitive(datenpfad, journalName);
-  const std::string savedIndex = dbase::resolvePath(dbase::Table::indexPathFor(saved));
-  const std::string targetIndex = dbase::resolvePath(dbase::Table::indexPathFor(target));
-  copyInto(saved, target);
-  if (dbase::fileExists(savedIndex)) {
-    copyInto(savedIndex, targetIndex);
-  } else {
-    std::error_code ignored;
-    fs::remove(targetIndex, ignored);
-  }
 }
 
 }  // namespace years

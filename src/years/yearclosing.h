@@ -9,7 +9,6 @@
 // the target pair into a backup folder first; a run that fails half way puts the target back as
 // it was (mode 0 removes the new pair) and says so. Messages go through the prompter given.
 
-#include <QDateTime>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,6 +18,7 @@
 #include "print/yeardata.h"
 #include "util/programvalues.h"
 #include "util/prompter.h"
+#include "years/backupkeeper.h"
 #include "years/yearlist.h"
 
 namespace years {
@@ -104,20 +104,5 @@ struct UpdateCheck {
 };
 UpdateCheck checkCarryForward(const util::ProgramValues& values, const YearLine& target,
                               util::Prompter& prompter);
-
-// Automatic backups of year pairs, kept in Datenpfad + "sicherung/", one folder per backup named
-// "<yyyy-MM-dd_HHmmss>_<kr + YYYY + NN>"; only the newest kKeptBackups such folders are kept.
-inline constexpr int kKeptBackups = 20;
-std::string backupRoot(const std::string& datenpfad);
-// Copies journal and plan of the pair (.dbf and .mdx, as far as they exist) into a new folder
-// and prunes the old ones; returns the folder. A copy that fails removes the incomplete folder
-// and throws dbase::Error (Io) with a German message.
-std::string backupYearPair(const std::string& datenpfad, const std::string& journalName,
-                           const QDateTime& now = QDateTime::currentDateTime());
-// Deletes all but the newest `keep` backup folders; other folders and files are left alone.
-void pruneBackups(const std::string& datenpfad, int keep = kKeptBackups);
-// Puts the journal (.dbf and .mdx) of a backup folder back in place; throws dbase::Error (Io).
-void restoreJournal(const std::string& backupFolder, const std::string& datenpfad,
-                    const std::string& journalName);
 
 }  // namespace years

@@ -136,8 +136,7 @@ YearFilesWindow::YearFilesWindow(util::ProgramValues& values, QWidget* parent)
   helpButton = button("helpButton", "&Hilfe");
   helpButton->setToolTip(QString::fromUtf8("Hilfe für die Dateioperationen"));
   quitProgramButton = button("quitProgramButton", "Ende Programm");
-  // Backup, restore, deletion and help come with their own steps.
-  for (QPushButton* later : {restoreYearButton, deleteYearButton, helpButton}) later->setEnabled(false);
+  helpButton->setEnabled(false);  // help comes with its own step
   for (QPushButton* b : {openYearButton, editHeaderButton, newYearButton, updateFromPreviousButton,
                          restoreYearButton, deleteYearButton, helpButton, quitProgramButton})
     right->addWidget(b);
@@ -152,6 +151,8 @@ YearFilesWindow::YearFilesWindow(util::ProgramValues& values, QWidget* parent)
   connect(saveHeaderButton, &QPushButton::clicked, this, [this] { saveHeader(); });
   connect(quitProgramButton, &QPushButton::clicked, this, [this] { quitProgram(); });
   connect(updateFromPreviousButton, &QPushButton::clicked, this, [this] { startUpdate(); });
+  connect(restoreYearButton, &QPushButton::clicked, this, [this] { restoreYear(); });
+  connect(deleteYearButton, &QPushButton::clicked, this, [this] { deleteSelectedYear(); });
   // A double click does what the open button does, and nothing while that is disabled.
   connect(yearList, &QListWidget::itemDoubleClicked, this, [this] {
     if (openYearButton->isEnabled()) openSelectedYear();
@@ -217,7 +218,8 @@ void YearFilesWindow::showFailure(const std::exception& e) {
 void YearFilesWindow::showCover(bool cover) { headerFields->setVisible(!cover); }
 
 void YearFilesWindow::setBrowsing(bool browsing) {
-  for (QPushButton* b : {openYearButton, editHeaderButton, newYearButton, quitProgramButton})
+  for (QPushButton* b : {openYearButton, editHeaderButton, deleteYearButton, newYearButton, restoreYearButton,
+                         quitProgramButton})
     b->setEnabled(browsing);
   yearList->setEnabled(true);
 }
@@ -395,7 +397,8 @@ void YearFilesWindow::editHeader() {
   newYearInput->hide();
   newYearCancelButton->hide();
   newYearModePanel->hide();
-  for (QPushButton* b : {openYearButton, editHeaderButton, newYearButton}) b->setEnabled(false);
+  for (QPushButton* b : {openYearButton, editHeaderButton, deleteYearButton, newYearButton})
+    b->setEnabled(false);
   yearList->setEnabled(false);
   listPosition_ = yearList->currentRow();
   editPanel->show();

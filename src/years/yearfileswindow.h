@@ -22,7 +22,8 @@ class QRadioButton;
 namespace years {
 
 // "Rechnungsprogramm: Dateioperationen": the year files window; the year list, opening a year, a new year
-// from the templates, the parish header of a year, year closing and carry-forward.
+// from the templates, the parish header of a year, year closing and carry-forward, backup, restore
+// and deletion of years.
 class YearFilesWindow : public QDialog {
   Q_OBJECT
 
@@ -52,6 +53,12 @@ class YearFilesWindow : public QDialog {
   void checkUpdate();
   void runCarryForward();
   int carryMode() const { return carryMode_; }
+
+  // Backup of the open year (the main window's "Datens&icherung"), "Jahr zurückholen" and
+  // "Jahr löschen".
+  void backupOpenYear();
+  void restoreYear();
+  void deleteSelectedYear();
 
   const std::vector<YearLine>& lines() const { return lines_; }
   const std::optional<NewYear>& newYear() const { return newYear_; }

@@ -88,20 +88,7 @@ class EntryIntegrity : public ::testing::Test {
     Gui::settle();
   }
   // A menu item through the menu bar, by mouse.
-  void clickMenu(QAction* item) {
-    QMenuBar* bar = m().menuBar();
-    for (QAction* top : bar->actions()) {
-      QMenu* menu = top->menu();
-      if (!menu || !menu->actions().contains(item)) continue;
-      QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
-      Gui::settle();
-      ASSERT_TRUE(menu->isVisible());
-      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-      Gui::settle();
-      return;
-    }
-    ADD_FAILURE() << "no menu item";
-  }
+  void clickMenu(QAction* item) { Gui::clickMenu(m().menuBar(), item); }
   int questionsAsked(const QString& text) {
     int count = 0;
     for (const auto& shown : gui.prompter.shown()) count += shown.text == text;

@@ -1,11 +1,15 @@
 #include "guifixture.h"
 
+#include <gtest/gtest.h>
+
 #include <QTimer>
 
 #include <QApplication>
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -84,6 +88,20 @@ void Gui::click(QWidget* button) {
   const QPoint at = indicator ? QPoint(8, button->height() / 2) : button->rect().center();
   QTest::mouseClick(button, Qt::LeftButton, {}, at);
   settle();
+}
+
+void Gui::clickMenu(QMenuBar* bar, QAction* item) {
+  for (QAction* top : bar->actions()) {
+    QMenu* menu = top->menu();
+    if (!menu || !menu->actions().contains(item)) continue;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
+    settle();
+    ASSERT_TRUE(menu->isVisible());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    settle();
+    return;
+  }
+  ADD_FAILURE() << "no menu item";
 }
 
 void Gui::enter(QWidget* widget) {

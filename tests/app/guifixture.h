@@ -11,6 +11,8 @@
 #include "data/journaltable.h"
 #include "util/scriptedprompter.h"
 
+class QAction;
+class QMenuBar;
 class QWidget;
 
 namespace testsupport {
@@ -40,6 +42,8 @@ class Gui {
   static void enter(QWidget* widget);
   // Clicks a button where its caption or indicator is (radio buttons and boxes on their indicator).
   static void click(QWidget* button);
+  // Opens the menu of the bar that holds item and clicks item, by mouse.
+  static void clickMenu(QMenuBar* bar, QAction* item);
 
   DataFolder folder;
   util::ScriptedPrompter prompter;

@@ -347,15 +347,13 @@ TEST_F(Workflow, BalanceButtonOpensTheBalanceWindow) {
 
 TEST_F(Workflow, LaterWindowsArePresentAndDisabled) {
   for (const char* name :
-       {"saveYearAction", "restoreYearAction", "deleteYearAction", "editPlanAction", "changePlanAction",
-        "settingsAction", "calculatorAction", "helpContentsAction", "guidelinesAction", "infoAction",
+       {"settingsAction", "calculatorAction", "helpContentsAction", "guidelinesAction", "infoAction",
         "menuHelpAction", "manualAction", "updateMenu"}) {
     auto* action = m().findChild<QAction*>(QString::fromLatin1(name));
     ASSERT_NE(action, nullptr) << name;
     EXPECT_FALSE(action->isEnabled()) << name;
   }
-  for (QPushButton* b : {m().manualButton, m().guidelinesButton, m().backupButton})
-    EXPECT_FALSE(b->isEnabled());
+  for (QPushButton* b : {m().manualButton, m().guidelinesButton}) EXPECT_FALSE(b->isEnabled());
   EXPECT_EQ(m().newEntryButton->accessibleName(), QStringLiteral("Neu"));
   EXPECT_EQ(m().quitButton->accessibleName(), QStringLiteral("Beenden"));
   EXPECT_EQ(m().accountInput->accessibleName(), QStringLiteral("Konto"));

@@ -2,10 +2,14 @@
 
 #include <QDir>
 #include <QProcess>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include "data/cp1252.h"
 #include "data/standardplan.h"
+#include "dbase/table.h"
 #include "years/newyear.h"
 
 namespace testsupport {
@@ -27,6 +31,30 @@ std::string DataFolder::createYear(const std::string& year, const std::string& p
   values.hauptdatei = names->journalName();
   values.kontodatei = names->planName();
   return names->journalName();
+}
+
+void appendEntries(const std::string& journalPath, const std::vector<data::JournalEntry>& entries) {
+  auto journal = dbase::Table::open(journalPath, dbase::OpenMode::Exclusive);
+  for (const data::JournalEntry& e : entries) {
+    dbase::Record record = journal->blankRecord();
+    data::writeJournalEntry(record, e);
+    journal->append(record);
+  }
+}
+
+std::string fileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+std::map<std::string, std::string> folderBytes(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.is_regular_file()) files[entry.path().filename().string()] = fileBytes(entry.path().string());
+  }
+  return files;
 }
 
 namespace {

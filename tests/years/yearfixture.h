@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QTemporaryDir>
+#include <map>
 #include <string>
+#include <vector>
+
+#include "data/journaltable.h"
 
 #include "util/programvalues.h"
 
@@ -21,6 +25,12 @@ class DataFolder {
  private:
   QTemporaryDir dir_;
 };
+
+// Appends entries to a journal (Windows-1252 texts, amounts in cents).
+void appendEntries(const std::string& journalPath, const std::vector<data::JournalEntry>& entries);
+// The bytes of every file in a folder (not below it), by file name.
+std::map<std::string, std::string> folderBytes(const std::string& folder);
+std::string fileBytes(const std::string& path);
 
 // Runs a python3 snippet (Debian's interpreter, which sees dbfread) and returns its stdout.
 std::string runPython(const std::string& script);

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
@@ -23,6 +24,8 @@
 #include "util/prompter.h"
 #include "util/scriptedprompter.h"
 #include "years/newyear.h"
+#include "years/planchoicewindow.h"
+#include "years/planeditorwindow.h"
 #include "years/yearfileswindow.h"
 
 namespace {
@@ -166,6 +169,39 @@ int main(int argc, char** argv) {
   main.refresh();
   settle();
   save(main, out, "main");
+
+  // The account plan editor on the expenses' main groups, then on the bank accounts with a
+  // cash account's new text being typed.
+  util::setModalDriver([&](QDialog& dialog) {
+    auto& editor = static_cast<years::PlanEditorWindow&>(dialog);
+    dialog.resize(1000, 640);
+    settle();
+    save(dialog, out, "planEditor");
+    editor.assetsRadio->setChecked(true);
+    editor.planGrid->selectRow(1);
+    editor.subGroupsRadio->setChecked(true);
+    editor.planGrid->selectRow(0);
+    editor.changeText();
+    editor.textEdit->setText(QStringLiteral("Raiffeisenkasse Enneberg"));
+    settle();
+    save(dialog, out, "planEditor_subGroups");
+    editor.goBack();
+  });
+  main.editPlan();
+
+  // The plan choice with an older year beside the standard plan.
+  if (const auto older = years::createYear(main.values(), "2023")) {
+    years::HeaderEditor(datenpfad + older->planName())
+        .save(data::utf8ToCp1252("St. Martin in Thurn"), "St. Martin", "Enneberg");
+  }
+  util::setModalDriver([&](QDialog& dialog) {
+    dialog.resize(800, 460);
+    settle();
+    save(dialog, out, "planChoice");
+    dialog.reject();
+  });
+  main.changePlan();
+  settle();
 
   util::setModalDriver([&](QDialog& dialog) {
     settle();

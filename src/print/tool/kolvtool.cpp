@@ -1,5 +1,5 @@
-// kolvtool: the program's lists, balance and year closing for the office and for scripts,
-// without a window.
+// kolvtool: the program's lists, balance, year closing, backup and restore for the office and for
+// scripts, without a window.
 #include <QApplication>
 #include <QLocale>
 #include <QStringList>
@@ -8,6 +8,7 @@
 #include "print/pdflist.h"
 #include "print/tooloptions.h"
 #include "statement/closingtool.h"
+#include "years/yeartool.h"
 
 namespace {
 
@@ -23,9 +24,13 @@ const Command kCommands[] = {
     {"balance", statement::runBalanceCommand},
     {"close", statement::runCloseCommand},
     {"carry", statement::runCarryCommand},
+    {"backup", years::runBackupCommand},
+    {"restore", years::runRestoreCommand},
 };
 
-QString usage() { return print::toolUsage() + u'\n' + statement::closingToolUsage(); }
+QString usage() {
+  return print::toolUsage() + u'\n' + statement::closingToolUsage() + u'\n' + years::yearToolUsage();
+}
 
 int run(const QStringList& args, QString& out, QString& err) {
   if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
@@ -36,7 +41,8 @@ int run(const QStringList& args, QString& out, QString& err) {
     if (!args.isEmpty() && args.first() == QLatin1String(command.name)) return command.run(args, out, err);
   }
   err = QStringLiteral(
-      "kolvtool: unbekannter Befehl. Befehle: list, balance, close, carry (mehr mit --help)\n");
+      "kolvtool: unbekannter Befehl. Befehle: list, balance, close, carry, backup, restore (mehr mit "
+      "--help)\n");
   return 2;
 }
 

@@ -29,6 +29,7 @@
 #include "data/settings.h"
 #include "dbase/error.h"
 #include "dbase/paths.h"
+#include "online/updatecheck.h"
 #include "print/printwindow.h"
 #include "statement/balancewindow.h"
 #include "util/accessible.h"
@@ -207,7 +208,10 @@ void MainWindow::buildMenu() {
   laterAction(hilfe, "infoAction", "Info");
   laterAction(hilfe, "menuHelpAction", "Hilfe zur Menüleiste");
   laterAction(hilfe, "manualAction", "Handbuch");
-  laterAction(menuBar(), "updateMenu", "UPDATE");
+  QAction* updateAction = laterAction(menuBar(), "updateMenu", "UPDATE");
+  updateAction->setEnabled(true);
+  connect(updateAction, &QAction::triggered, this,
+          [this] { online::checkForUpdate(values_, online::CheckMode::Asked); });
 }
 
 QWidget* MainWindow::buildButtonColumn() {
@@ -406,6 +410,7 @@ void MainWindow::terminate() {
 
 void MainWindow::activate() {
   if (terminated_) return;
+  online::downloadMissingDocuments(values_);
   values_.version = "Vers. " + [] {
     const std::string caption = util::kMainCaption;
     const size_t at = caption.find("Vers.");

@@ -348,7 +348,7 @@ TEST_F(Workflow, BalanceButtonOpensTheBalanceWindow) {
 TEST_F(Workflow, LaterWindowsArePresentAndDisabled) {
   for (const char* name :
        {"settingsAction", "calculatorAction", "helpContentsAction", "guidelinesAction", "infoAction",
-        "menuHelpAction", "manualAction", "updateMenu"}) {
+        "menuHelpAction", "manualAction"}) {
     auto* action = m().findChild<QAction*>(QString::fromLatin1(name));
     ASSERT_NE(action, nullptr) << name;
     EXPECT_FALSE(action->isEnabled()) << name;

@@ -5,9 +5,11 @@
 #include <QStringList>
 #include <cstdio>
 
+#include "online/onlinetool.h"
 #include "print/pdflist.h"
 #include "print/tooloptions.h"
 #include "statement/closingtool.h"
+#include "statement/statementtool.h"
 #include "years/yeartool.h"
 
 namespace {
@@ -24,12 +26,17 @@ const Command kCommands[] = {
     {"balance", statement::runBalanceCommand},
     {"close", statement::runCloseCommand},
     {"carry", statement::runCarryCommand},
+    {"statement", statement::runStatementCommand},
+    {"xlsx", statement::runWorkbookCommand},
     {"backup", years::runBackupCommand},
     {"restore", years::runRestoreCommand},
+    {"upload", online::runUploadCommand},
+    {"update-check", online::runUpdateCheckCommand},
 };
 
 QString usage() {
-  return print::toolUsage() + u'\n' + statement::closingToolUsage() + u'\n' + years::yearToolUsage();
+  return print::toolUsage() + u'\n' + statement::closingToolUsage() + statement::statementToolUsage() +
+         u'\n' + years::yearToolUsage() + u'\n' + online::onlineToolUsage();
 }
 
 int run(const QStringList& args, QString& out, QString& err) {
@@ -41,8 +48,8 @@ int run(const QStringList& args, QString& out, QString& err) {
     if (!args.isEmpty() && args.first() == QLatin1String(command.name)) return command.run(args, out, err);
   }
   err = QStringLiteral(
-      "kolvtool: unbekannter Befehl. Befehle: list, balance, close, carry, backup, restore (mehr mit "
-      "--help)\n");
+      "kolvtool: unbekannter Befehl. Befehle: list, balance, close, carry, statement, xlsx, backup, restore, "
+      "upload, update-check (mehr mit --help)\n");
   return 2;
 }
 

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace online {
+
+enum class ErrorCode {
+  Settings,      // the installation settings file or one of its settings is missing or unusable
+  Network,       // connection, log-in, folder change or transfer failed, or the server did not answer
+  Verification,  // a downloaded file is not what it claims to be
+  Io,            // a local file could not be written, renamed or deleted
+};
+
+// Failure of the online services with a German message for the user and a code for the program.
+// detail() says what went wrong for a log-free command-line report; it never holds the password.
+class Error : public std::runtime_error {
+ public:
+  Error(ErrorCode code, const std::string& message, std::string detail = {})
+      : std::runtime_error(message), code_(code), detail_(std::move(detail)) {}
+  ErrorCode code() const { return code_; }
+  const std::string& detail() const { return detail_; }
+
+ private:
+  ErrorCode code_;
+  std::string detail_;
+};
+
+}  // namespace online

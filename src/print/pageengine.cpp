@@ -142,6 +142,31 @@ bool PageEngine::ensureRoom() {
   return breakScreenPage();
 }
 
+bool PageEngine::roomFor(int lines) {
+  const int last = linePos + (lines - 1) * lineStep();
+  if (printing()) return last >= settings.pageBottom - ruleOffset;
+  const int h = surface_->screenHeight();
+  return last <= h - roundHalfEven(h / 4.0);
+}
+
+bool PageEngine::breakPage() {
+  if (!printing() && paging == kAborted) return false;
+  freshPage_ = false;
+  if (!printing()) return breakScreenPage();
+  breakPrinterPage();
+  return true;
+}
+
+bool PageEngine::ensureRoomOnNewScreenPage() { return printing() ? ensureRoom() : breakPage(); }
+
+void PageEngine::newSheet(bool numbered) {
+  linePos = settings.pageTop;
+  if (numbered) drawPageNumber(surface_->pageNumber());
+  ++pageNumber;
+  surface_->newPage();
+  freshPage_ = true;
+}
+
 void PageEngine::breakPrinterPage() {
   const bool journalPage = listKind == kDayJournal && !inSections;
   breakingPage_ = true;

@@ -78,6 +78,18 @@ class PageEngine {
   // not fit; false once a screen list was aborted. A page that holds no line of the list yet is
   // never broken, nor is the page whose head a break is drawing.
   bool ensureRoom();
+  // Whether `lines` line steps from `linePos` stay on this page: the page check would not break
+  // before any of them.
+  bool roomFor(int lines);
+  // Breaks the page here: on paper with the page number; on the screen once the user asks for the
+  // next page. False once the screen list was aborted.
+  bool breakPage();
+  // The forms' page check before a new part: on the screen the part begins a new screen page,
+  // on paper the page simply continues (the ordinary page check).
+  bool ensureRoomOnNewScreenPage();
+  // Paper: ends the sheet, with its page number when `numbered`, and begins the next at the top
+  // margin; the forms of one print job follow each other so.
+  void newSheet(bool numbered);
   // An amount with thousands separators and two decimals; nothing for 0.
   QString amountText(int64_t cents) const;
   static QString repeated(QChar c, int n) { return QString(n, c); }

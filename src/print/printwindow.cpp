@@ -16,9 +16,11 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "data/datetext.h"
 #include "data/error.h"
+#include "data/yearfiles.h"
 #include "dbase/error.h"
 #include "print/accountselectiondialog.h"
 #include "print/error.h"
@@ -26,6 +28,8 @@
 #include "print/printersurface.h"
 #include "print/programsettings.h"
 #include "print/screenpage.h"
+#include "statement/exportwindow.h"
+#include "statement/forms.h"
 #include "util/modal.h"
 #include "util/prompter.h"
 #include "util/scalewindow.h"
@@ -109,8 +113,6 @@ PrintWindow::PrintWindow(QWidget* parent, int skala) : QDialog(parent) {
   for (const auto& [kind, text, name] : kinds)
     kinds_.emplace_back(
         kind, radioButton(QString::fromUtf8(text), QString::fromUtf8(name), kindGroup_, kindsLayout));
-  // The annual statement comes with a later part.
-  radio(ListChoice::AnnualStatement)->setEnabled(false);
 
   auto* selectionGroup = new QGroupBox(QStringLiteral("Auswahl"), panel);
   selectionGroup->setObjectName(QStringLiteral("selectionGroup"));
@@ -127,11 +129,10 @@ PrintWindow::PrintWindow(QWidget* parent, int skala) : QDialog(parent) {
   auto* outputLayout = new QVBoxLayout(outputGroup);
   screenRadio_ =
       radioButton(QStringLiteral("Bildschirm"), QStringLiteral("screenRadio"), outputGroup, outputLayout);
-  exportButton_ = button(QString(), QStringLiteral("exportButton"), outputGroup);
-  exportButton_->setFlat(true);
-  exportButton_->setFixedSize(115, 4);
-  exportButton_->setAccessibleName(QStringLiteral("Export"));
-  exportButton_->setEnabled(false);  // the spreadsheet export comes with a later part
+  // Between the two outputs as designed, but with a caption and a normal size, so that the
+  // export is found and reached by the keyboard too.
+  exportButton_ = button(QStringLiteral("&Export nach Excel"), QStringLiteral("exportButton"), outputGroup);
+  exportButton_->setAccessibleName(QStringLiteral("Export nach Excel"));
   outputLayout->addWidget(exportButton_);
   printerRadio_ =
       radioButton(QStringLiteral("Drucker"), QStringLiteral("printerRadio"), outputGroup, outputLayout);
@@ -190,6 +191,31 @@ PrintWindow::PrintWindow(QWidget* parent, int skala) : QDialog(parent) {
   dateLayout->addWidget(endDateEdit_, 1, 1);
   stack->addWidget(dateSelectionPanel_, 0, 0, Qt::AlignCenter);
 
+  // The statement box, at the menu panel's place.
+  statementBox_ = new QGroupBox(
+      QStringLiteral("  Rechnung über die ordentliche Verwaltung - für die Bisch. Sorvat  "), area);
+  statementBox_->setObjectName(QStringLiteral("statementBox"));
+  statementBox_->setAutoFillBackground(true);
+  auto* statementLayout = new QVBoxLayout(statementBox_);
+  const std::pair<const char*, const char*> forms[] = {
+      {"ALLE FORMULARE", "allFormsRadio"},
+      {"1 - Titelblatt", "titlePageRadio"},
+      {"2 - Zusammenfassung", "summaryRadio"},
+      {"3 - Vermögensstand ", "assetStatementRadio"},
+      {"4 - Spezifizierung", "specificationRadio"},
+      {"--> WEB-Übermittlung der Daten an die Sorvat", "uploadRadio"},
+  };
+  for (const auto& [text, name] : forms)
+    formRadios_.push_back(
+        radioButton(QString::fromUtf8(text), QString::fromUtf8(name), statementBox_, statementLayout));
+  formRadios_.back()->setEnabled(false);  // until the upload is there
+  formStartButton_ =
+      button(QStringLiteral("START Anzeige/Ausdruck"), QStringLiteral("formStartButton"), statementBox_);
+  formStartButton_->setAutoDefault(true);
+  statementLayout->addWidget(formStartButton_);
+  stack->addWidget(statementBox_, 0, 0, Qt::AlignCenter);
+  exportWindow_ = new statement::ExportWindow(this);
+
   // Button bar for paging.
   pagingBar_ = new QGroupBox(this);
   pagingBar_->setObjectName(QStringLiteral("pagingBar"));
@@ -212,10 +238,13 @@ PrintWindow::PrintWindow(QWidget* parent, int skala) : QDialog(parent) {
 
   journalRangeDialog_ = new JournalRangeDialog(this);
   accountSelectionDialog_ = new AccountSelectionDialog(this);
-  for (QWidget* w : std::initializer_list<QWidget*>{this, journalRangeDialog_, accountSelectionDialog_})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{this, journalRangeDialog_, accountSelectionDialog_, exportWindow_})
     util::scaleWindow(*w, skala);
 
   connect(startButton_, &QPushButton::clicked, this, &PrintWindow::startList);
+  connect(formStartButton_, &QPushButton::clicked, this, &PrintWindow::startForms);
+  connect(exportButton_, &QPushButton::clicked, this, &PrintWindow::openExport);
   connect(closeButton_, &QPushButton::clicked, this, &PrintWindow::closeWindow);
   connect(nextPageButton_, &QPushButton::clicked, this, &PrintWindow::nextPage);
   connect(abortButton_, &QPushButton::clicked, this, &PrintWindow::abortList);
@@ -232,10 +261,20 @@ PrintWindow::PrintWindow(QWidget* parent, int skala) : QDialog(parent) {
   engine_.wait = [this](WaitKind kind) { waitForButtons(kind); };
   textSelectionPanel_->hide();
   dateSelectionPanel_->hide();
+  statementBox_->hide();
   pagingBar_->hide();
 }
 
 PrintWindow::~PrintWindow() = default;
+
+QRadioButton* PrintWindow::formRadio(statement::FormChoice choice) const {
+  return formRadios_.at(static_cast<size_t>(choice));
+}
+
+void PrintWindow::setUploadAction(std::function<void()> upload) {
+  upload_ = std::move(upload);
+  formRadio(statement::FormChoice::Upload)->setEnabled(static_cast<bool>(upload_));
+}
 
 QRadioButton* PrintWindow::radio(ListChoice kind) const {
   for (const auto& [k, r] : kinds_)
@@ -265,6 +304,10 @@ void PrintWindow::resetMenu() {
   selectionOpen_ = false;
   textSelectionPanel_->hide();
   dateSelectionPanel_->hide();
+  statementBox_->hide();
+  formRadio(statement::FormChoice::All)->setChecked(true);
+  startButton_->setDefault(true);
+  formStartButton_->setDefault(false);
   menuPanel_->show();
   nextPageButton_->show();
   abortButton_->show();
@@ -287,7 +330,10 @@ void PrintWindow::startList() {
   withDetails_ = false;
   byMainGroup_ = applyChoice(engine_, readChoice());
   accountSelectionDialog_->detailsCheck()->setVisible(engine_.accountListing == 1);
-  if (engine_.listKind == kAnnualStatement) return;
+  if (engine_.listKind == kAnnualStatement) {
+    showStatementBox();
+    return;
+  }
   try {
     if (engine_.listKind == kAccountPlan) {
       output({});
@@ -475,6 +521,93 @@ void PrintWindow::showPagingBar(bool paging) {
   endOfListButton_->setVisible(!paging);
 }
 
+void PrintWindow::showStatementBox() {
+  // The quiet update check comes with the online services.
+  statementBox_->show();
+  startButton_->setDefault(false);
+  formStartButton_->setDefault(true);
+  for (QRadioButton* r : formRadios_)
+    if (r->isChecked()) r->setFocus();
+}
+
+class PrintWindow::FormOutput : public statement::FormOutput {
+ public:
+  explicit FormOutput(PrintWindow& window) : w_(window) {}
+
+  bool openPrinter(PageEngine& e) override {
+    printer_ =
+        w_.printerFactory_ ? w_.printerFactory_() : std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!util::prompter().printDialog(*printer_)) return false;
+    w_.menuPanel_->hide();
+    QCoreApplication::processEvents();
+    surface_ = std::make_unique<PrinterSurface>(*printer_);
+    // Margins that hold no line are refused before a sheet is started.
+    e.beginPrinter(*surface_);
+    if (!surface_->begin()) {
+      util::prompter().showError(QStringLiteral("Der Drucker kann den Ausdruck nicht beginnen."));
+      return false;
+    }
+    cursor_.emplace();
+    return true;
+  }
+
+  void openScreen(PageEngine& e) override {
+    w_.showPagingBar(true);
+    w_.screenPage_->begin();
+    QCoreApplication::processEvents();
+    e.beginScreen(*w_.screenPage_);
+  }
+
+  void screenFormEnded() override {
+    w_.pagingBar_->hide();
+    w_.screenPage_->end();
+  }
+
+  void upload() override {
+    if (!w_.upload_) return;
+    w_.year_.reset();  // the upload copies the tables
+    w_.upload_();
+  }
+
+ private:
+  PrintWindow& w_;
+  std::unique_ptr<QPrinter> printer_;
+  std::unique_ptr<PrinterSurface> surface_;
+  std::optional<WaitCursor> cursor_;
+};
+
+void PrintWindow::startForms() {
+  if (running_) return;
+  statementBox_->hide();
+  const auto chosen =
+      std::find_if(formRadios_.begin(), formRadios_.end(), [](QRadioButton* r) { return r->isChecked(); });
+  const auto choice =
+      static_cast<statement::FormChoice>(chosen == formRadios_.end() ? 0 : chosen - formRadios_.begin());
+  running_ = true;
+  try {
+    engine_.settings = printSettings(values_);
+    engine_.header = year().header();
+    const statement::FormSource source{
+        year().journal(), year().plan(),
+        statement::formTitle(year().plan(), std::string(data::yearOf(values_.hauptdatei)), values_.version)};
+    FormOutput output(*this);
+    statement::produceForms(engine_, source, choice, output);
+  } catch (const std::exception& e) {
+    showError(e);
+  }
+  running_ = false;
+  pagingBar_->hide();
+  screenPage_->end();
+  resetMenu();
+}
+
+void PrintWindow::openExport() {
+  if (running_) return;
+  year_.reset();  // the export reads the tables itself
+  exportWindow_->setProgramValues(values_);
+  util::execModal(*exportWindow_);
+}
+
 void PrintWindow::waitForButtons(WaitKind kind) {
   if (kind == WaitKind::NextPage) {
     showPagingBar(true);
@@ -518,6 +651,11 @@ void PrintWindow::keyPressEvent(QKeyEvent* event) {
   // does the same); the window stays open with its menu.
   if (event->key() == Qt::Key_Escape && loop_) {
     abortList();
+    return;
+  }
+  // Esc on the statement box goes back to the menu.
+  if (event->key() == Qt::Key_Escape && statementBox_->isVisible()) {
+    resetMenu();
     return;
   }
   QDialog::keyPressEvent(event);

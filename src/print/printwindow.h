@@ -20,6 +20,11 @@ class QPushButton;
 class QRadioButton;
 class QWidget;
 
+namespace statement {
+class ExportWindow;
+enum class FormChoice;
+}  // namespace statement
+
 namespace print {
 
 class ScreenPage;
@@ -41,6 +46,10 @@ class PrintWindow : public QDialog {
   void setPrinterFactory(std::function<std::unique_ptr<QPrinter>()> factory) {
     printerFactory_ = std::move(factory);
   }
+
+  // What "--> WEB-Übermittlung der Daten an die Sorvat" opens; until one is set the item stays
+  // disabled and "ALLE FORMULARE" ends with the forms.
+  void setUploadAction(std::function<void()> upload);
 
   // Called when the screen page waits for "Weiterblättern"/"Abbruch" or "ENDE DER LISTE", with the
   // button bar set; when it presses a button the window does not wait (tests, screenshots).
@@ -64,6 +73,10 @@ class PrintWindow : public QDialog {
   QPushButton* startButton() const { return startButton_; }
   QPushButton* endOfListButton() const { return endOfListButton_; }
   QPushButton* exportButton() const { return exportButton_; }
+  QGroupBox* statementBox() const { return statementBox_; }
+  QRadioButton* formRadio(statement::FormChoice choice) const;
+  QPushButton* formStartButton() const { return formStartButton_; }
+  statement::ExportWindow* exportWindow() const { return exportWindow_; }
   QPushButton* nextPageButton() const { return nextPageButton_; }
   QPushButton* closeButton() const { return closeButton_; }
   QPushButton* abortButton() const { return abortButton_; }
@@ -82,6 +95,10 @@ class PrintWindow : public QDialog {
   // Leaving the text field, or the end date field, starts the selected list.
   void finishTextSelection();
   void finishDateSelection();
+  // "START Anzeige/Ausdruck" of the statement box: the chosen forms on the screen or the printer.
+  void startForms();
+  // The export button: the spreadsheet export window for the open year.
+  void openExport();
   // "Weiterblättern", "Abbruch", "ENDE DER LISTE" and "&Schließen".
   void nextPage();
   void abortList();
@@ -104,6 +121,9 @@ class PrintWindow : public QDialog {
   void showList(const ListInput& input);
   void waitForButtons(WaitKind kind);
   void showPagingBar(bool paging);
+  void showStatementBox();
+  // The forms' way to the printer and the screen page of this window.
+  class FormOutput;
   // The account selection for the cash status or main-group listing; false when the list must not run.
   bool chooseAccounts(ListInput& input);
   YearData& year();
@@ -114,6 +134,7 @@ class PrintWindow : public QDialog {
   std::unique_ptr<YearData> year_;
   std::function<std::unique_ptr<QPrinter>()> printerFactory_;
   std::function<void(WaitKind)> pageObserver_;
+  std::function<void()> upload_;
   bool byMainGroup_ = false;
   bool withDetails_ = false;
   std::optional<dbase::Date> journalStart_;
@@ -143,6 +164,10 @@ class PrintWindow : public QDialog {
   QPushButton* nextPageButton_;
   QPushButton* abortButton_;
   QPushButton* endOfListButton_;
+  QGroupBox* statementBox_;
+  std::vector<QRadioButton*> formRadios_;  // by the box's index: "ALLE FORMULARE" first
+  QPushButton* formStartButton_;
+  statement::ExportWindow* exportWindow_;
   JournalRangeDialog* journalRangeDialog_;
   AccountSelectionDialog* accountSelectionDialog_;
 };

@@ -42,11 +42,6 @@ Figure plus(const Figure& a, const Figure& b) {
 
 constexpr std::string_view kCashGroups[] = {" C01", " C02", " C03", " C04"};
 
-bool isCashCode(std::string_view code) {
-  return std::any_of(std::begin(kCashGroups), std::end(kCashGroups),
-                     [code](std::string_view g) { return code.starts_with(g); });
-}
-
 // Codes are read without trailing blanks; the keys are the field's first characters as stored.
 std::string padded(std::string_view code) {
   std::string out(code);
@@ -87,6 +82,11 @@ std::vector<BalanceGroup> shownGroups(AccountKind kind, const print::Entries& jo
 
 }  // namespace
 
+bool isCashCode(std::string_view code) {
+  return std::any_of(std::begin(kCashGroups), std::end(kCashGroups),
+                     [code](std::string_view g) { return code.starts_with(g); });
+}
+
 std::optional<std::string> selectedCode(AccountKind kind, const data::JournalEntry& entry) {
   switch (kind) {
     case AccountKind::Liquid:
@@ -117,8 +117,10 @@ std::vector<BalanceGroup> groupsOf(AccountKind kind, const print::Entries& journ
     if (fresh) {
       g.key = key;
       g.firstCode = *code;
-    } else if (*code < g.firstCode) {
-      g.firstCode = *code;
+      g.lastCode = *code;
+    } else {
+      g.firstCode = std::min(g.firstCode, *code);
+      g.lastCode = std::max(g.lastCode, *code);
     }
     add(g.sums, e);
   }
@@ -162,6 +164,12 @@ Balance computeBalance(const print::Entries& journal, const print::PlanLookup& p
     if (g.key.substr(1) == "P02") b.p02Net = plus(b.p02Net, g.net());
   }
   return b;
+}
+
+void requireSummable(const print::Entries& journal) {
+  int64_t all = 0;
+  for (const data::JournalEntry& e : journal)
+    all = plus(plus(all, absolute(e.einnahme)), absolute(e.ausgabe));
 }
 
 Balance computeBalance(const std::string& journalPath, const std::string& planPath) {

@@ -21,6 +21,9 @@ enum class AccountKind {
   Liability,   // COD " P..", by COD
 };
 
+// Whether a code begins with " C01", " C02", " C03" or " C04": a cash account.
+bool isCashCode(std::string_view code);
+
 // The code an entry is selected and ordered by within a kind, padded to six characters;
 // nullopt when the entry does not belong to the kind.
 std::optional<std::string> selectedCode(AccountKind kind, const data::JournalEntry& entry);
@@ -46,6 +49,7 @@ struct Figure {
 struct BalanceGroup {
   std::string key;        // " C01" by main group, " C0201" by account (Windows-1252, padded)
   std::string firstCode;  // the smallest code of the group's records
+  std::string lastCode;   // the largest
   std::string label;      // main-group text of firstCode + " - " + key (main groups only)
   GroupSums sums;
   Figure net() const { return {sums.openingNet(), sums.closingNet()}; }  // O(g), C(g)
@@ -91,6 +95,9 @@ struct Balance {
 };
 
 Balance computeBalance(const print::Entries& journal, const print::PlanLookup& plan);
+// Throws Error (Overflow) unless every sum of the journal's amounts, with any signs, fits in 64
+// bits; the forms and the export sum by sections of their own after this check.
+void requireSummable(const print::Entries& journal);
 // Reads the journal and the plan (engine errors reach the caller).
 Balance computeBalance(const std::string& journalPath, const std::string& planPath);
 

@@ -83,11 +83,12 @@ class PrintWindowTest : public ::testing::Test {
   std::vector<WaitKind> waits;
 };
 
-TEST_F(PrintWindowTest, OpensWithTheDefaultChoicesAndTheLaterPartsDisabled) {
+TEST_F(PrintWindowTest, OpensWithTheDefaultChoicesAndEveryKindEnabled) {
   expectMenuReset();
   EXPECT_EQ(window.windowTitle(), QStringLiteral("Vidozezi: Bildschirm - Drucken"));
-  EXPECT_FALSE(window.radio(ListChoice::AnnualStatement)->isEnabled());
-  EXPECT_FALSE(window.exportButton()->isEnabled());
+  EXPECT_TRUE(window.radio(ListChoice::AnnualStatement)->isEnabled());
+  EXPECT_TRUE(window.exportButton()->isEnabled());
+  EXPECT_FALSE(window.statementBox()->isVisible());
   EXPECT_EQ(window.startButton()->text(), QStringLiteral("Start &Anzeige/Ausdruck"));
 }
 

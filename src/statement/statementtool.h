@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace statement {
+
+// `kolvtool statement JOURNAL.dbf [--form all|1|2|3|4] --pdf OUT.pdf [--plan PLAN.dbf]`: the
+// annual statement as PDF. Arguments from the command's name on: 0 done, 2 bad options or files.
+// Help goes to out, messages to err.
+int runStatementCommand(const QStringList& args, QString& out, QString& err);
+// `kolvtool xlsx JOURNAL.dbf --out FILE.xlsx [--plan PLAN.dbf]`: the export's workbook.
+int runWorkbookCommand(const QStringList& args, QString& out, QString& err);
+// The part of `kolvtool --help` about the two commands.
+QString statementToolUsage();
+
+}  // namespace statement

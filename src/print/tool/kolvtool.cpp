@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <cstdio>
 
+#include "online/onlinetool.h"
 #include "print/pdflist.h"
 #include "print/tooloptions.h"
 #include "statement/closingtool.h"
@@ -29,11 +30,13 @@ const Command kCommands[] = {
     {"xlsx", statement::runWorkbookCommand},
     {"backup", years::runBackupCommand},
     {"restore", years::runRestoreCommand},
+    {"upload", online::runUploadCommand},
+    {"update-check", online::runUpdateCheckCommand},
 };
 
 QString usage() {
   return print::toolUsage() + u'\n' + statement::closingToolUsage() + statement::statementToolUsage() +
-         u'\n' + years::yearToolUsage();
+         u'\n' + years::yearToolUsage() + u'\n' + online::onlineToolUsage();
 }
 
 int run(const QStringList& args, QString& out, QString& err) {
@@ -45,8 +48,8 @@ int run(const QStringList& args, QString& out, QString& err) {
     if (!args.isEmpty() && args.first() == QLatin1String(command.name)) return command.run(args, out, err);
   }
   err = QStringLiteral(
-      "kolvtool: unbekannter Befehl. Befehle: list, balance, close, carry, statement, xlsx, backup, restore "
-      "(mehr mit --help)\n");
+      "kolvtool: unbekannter Befehl. Befehle: list, balance, close, carry, statement, xlsx, backup, restore, "
+      "upload, update-check (mehr mit --help)\n");
   return 2;
 }
 

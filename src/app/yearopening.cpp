@@ -18,12 +18,12 @@ std::string pathOf(const util::ProgramValues& values, const std::string& name) {
   return dbase::resolveCaseInsensitive(values.datenpfad, name);
 }
 
-// Opens the table exclusively to check its index; a failure other than another process
+// Opens the table exclusively and checks its index against the rows, so that no walk of the
+// grid, a list or a search can meet a damaged index later; a failure other than another process
 // holding it rebuilds the index. False when the file is missing.
 bool checkIndex(const util::ProgramValues& values, data::TableKind kind, const std::string& name) {
   try {
-    dbase::Table::open(pathOf(values, name), dbase::OpenMode::Exclusive);
-    return true;
+    if (dbase::Table::open(pathOf(values, name), dbase::OpenMode::Exclusive)->check().empty()) return true;
   } catch (const dbase::Error& e) {
     if (e.code() == dbase::ErrorCode::Locked) throw;
   }

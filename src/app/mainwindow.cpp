@@ -29,6 +29,7 @@
 #include "data/settings.h"
 #include "dbase/error.h"
 #include "dbase/paths.h"
+#include "online/serversettings.h"
 #include "online/updatecheck.h"
 #include "print/printwindow.h"
 #include "statement/balancewindow.h"
@@ -439,7 +440,8 @@ void MainWindow::activate() {
     const YearOpening opened = openYear(values_, views_);
     if (opened.result == YearOpening::Result::FileMissing) {
       if (yearFiles_) yearFiles_->hideEditPanel();
-      util::prompter().showMessage(data::missingFileMessage(opened.missingFile, u""));
+      util::prompter().showMessage(
+          data::missingFileMessage(opened.missingFile, online::serverAddress(values_.programmordner)));
       terminate();
       return;
     }
@@ -514,7 +516,8 @@ void MainWindow::reorganiseJournal() {
   try {
     const YearOpening result = reorganise(values_, views_);
     if (result.result == YearOpening::Result::FileMissing) {
-      util::prompter().showMessage(data::missingFileMessage(result.missingFile, u""));
+      util::prompter().showMessage(
+          data::missingFileMessage(result.missingFile, online::serverAddress(values_.programmordner)));
       terminate();
       return;
     }

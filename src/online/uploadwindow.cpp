@@ -145,10 +145,19 @@ void UploadWindow::startUpload() {
     return;
   }
   UploadOutcome outcome;
-  runOffUiThread([&] {
-    outcome = sendUpload(settings, request, *copies, firstCode, codes_,
-                         [this](const QString& text) { postStatus(text); });
-  });
+  try {
+    runOffUiThread([&] {
+      outcome = sendUpload(settings, request, *copies, firstCode, codes_,
+                           [this](const QString& text) { postStatus(text); });
+    });
+  } catch (const std::exception& e) {
+    // Not a network failure (those end in outcome): reported like the copy's, and the window stays.
+    copies.reset();
+    cursor.reset();
+    finishRun();
+    prompter.showError(QString::fromUtf8(e.what()));
+    return;
+  }
   copies.reset();
   cursor.reset();
   if (!outcome.sent) prompter.showMessage(QString::fromUtf8(kUploadFailure));

@@ -37,6 +37,7 @@
 #include "util/datafolder.h"
 #include "util/dialogsprache.h"
 #include "util/error.h"
+#include "util/helpviewer.h"
 #include "util/modal.h"
 #include "util/programinfo.h"
 #include "util/prompter.h"
@@ -157,6 +158,7 @@ MainWindow::MainWindow(const std::string& programFolder, QWidget* parent)
   data::readSettings(values_.datenpfad, values_);
   resize(1000, 700);
   util::scaleWindow(*this, values_.skala);
+  buildUtilities();
   setWindowState(windowState() | Qt::WindowMaximized);
   updateEnabled();
   util::PendingEditGuard::add(this);
@@ -169,6 +171,7 @@ void MainWindow::setWindows(years::YearFilesWindow* yearFiles, AccountChoiceWind
   yearFiles_ = yearFiles;
   accountChoice_ = accountChoice;
   searchWindow_ = searchWindow;
+  setWindowHelp();
 }
 
 void MainWindow::buildMenu() {

@@ -29,6 +29,7 @@
 #include "data/settings.h"
 #include "dbase/error.h"
 #include "dbase/paths.h"
+#include "online/serversettings.h"
 #include "online/updatecheck.h"
 #include "print/printwindow.h"
 #include "statement/balancewindow.h"
@@ -36,6 +37,7 @@
 #include "util/datafolder.h"
 #include "util/dialogsprache.h"
 #include "util/error.h"
+#include "util/helpviewer.h"
 #include "util/modal.h"
 #include "util/programinfo.h"
 #include "util/prompter.h"
@@ -156,6 +158,7 @@ MainWindow::MainWindow(const std::string& programFolder, QWidget* parent)
   data::readSettings(values_.datenpfad, values_);
   resize(1000, 700);
   util::scaleWindow(*this, values_.skala);
+  buildUtilities();
   setWindowState(windowState() | Qt::WindowMaximized);
   updateEnabled();
   util::PendingEditGuard::add(this);
@@ -168,6 +171,7 @@ void MainWindow::setWindows(years::YearFilesWindow* yearFiles, AccountChoiceWind
   yearFiles_ = yearFiles;
   accountChoice_ = accountChoice;
   searchWindow_ = searchWindow;
+  setWindowHelp();
 }
 
 void MainWindow::buildMenu() {
@@ -439,7 +443,8 @@ void MainWindow::activate() {
     const YearOpening opened = openYear(values_, views_);
     if (opened.result == YearOpening::Result::FileMissing) {
       if (yearFiles_) yearFiles_->hideEditPanel();
-      util::prompter().showMessage(data::missingFileMessage(opened.missingFile, u""));
+      util::prompter().showMessage(
+          data::missingFileMessage(opened.missingFile, online::serverAddress(values_.programmordner)));
       terminate();
       return;
     }
@@ -514,7 +519,8 @@ void MainWindow::reorganiseJournal() {
   try {
     const YearOpening result = reorganise(values_, views_);
     if (result.result == YearOpening::Result::FileMissing) {
-      util::prompter().showMessage(data::missingFileMessage(result.missingFile, u""));
+      util::prompter().showMessage(
+          data::missingFileMessage(result.missingFile, online::serverAddress(values_.programmordner)));
       terminate();
       return;
     }

@@ -21,6 +21,15 @@ class QStackedWidget;
 class QTableView;
 class QToolButton;
 
+namespace util {
+class CalculatorWindow;
+class DatePickerWindow;
+class HelpKey;
+class HelpViewer;
+class InfoWindow;
+class SettingsWindow;
+}  // namespace util
+
 namespace years {
 class PlanChoiceWindow;
 class PlanEditorWindow;
@@ -75,6 +84,13 @@ class MainWindow : public QMainWindow, public util::PendingEdit {
   years::PlanEditorWindow* planEditor() const { return planEditor_; }
   years::PlanChoiceWindow* planChoice() const { return planChoice_; }
 
+  // "Einste&llungen", "Rechner" (the result into the amount field), the date picker beside the
+  // date (the date picked into the entry) and the help of the program.
+  void showSettings();
+  void showCalculator();
+  void pickDate();
+  util::HelpViewer& help();
+
   // Entry panel handlers.
   void openDateInput();
   void leaveDateInput();
@@ -121,6 +137,10 @@ class MainWindow : public QMainWindow, public util::PendingEdit {
   void updateEnabled();
   void showRejectedDate(const QString& typed);
   void buildMenu();
+  // The utility windows, the help and the documents, wired to the menu and the entry panel.
+  void buildUtilities();
+  // F1 on the windows shown from here.
+  void setWindowHelp();
   QWidget* buildEntryPanel();
   QWidget* buildButtonColumn();
   void applyColumnWidths();
@@ -143,6 +163,8 @@ class MainWindow : public QMainWindow, public util::PendingEdit {
   SearchWindow* searchWindow_ = nullptr;
   years::PlanEditorWindow* planEditor_ = nullptr;
   years::PlanChoiceWindow* planChoice_ = nullptr;
+  std::unique_ptr<util::HelpViewer> help_;
+  std::unique_ptr<util::HelpKey> helpKey_;
   bool terminated_ = false;
   bool activated_ = false;
   bool widthsSet_ = false;
@@ -197,6 +219,10 @@ class MainWindow : public QMainWindow, public util::PendingEdit {
   QPushButton* guidelinesButton = nullptr;
   QPushButton* backupButton = nullptr;
   QPushButton* quitButton = nullptr;
+  util::SettingsWindow* settingsWindow = nullptr;
+  util::CalculatorWindow* calculatorWindow = nullptr;
+  util::DatePickerWindow* datePickerWindow = nullptr;
+  util::InfoWindow* infoWindow = nullptr;
   QAction* openYearAction = nullptr;
   QAction* saveYearAction = nullptr;
   QAction* restoreYearAction = nullptr;

@@ -7,7 +7,8 @@ namespace online {
 
 enum class ErrorCode {
   Settings,      // the installation settings file or one of its settings is missing or unusable
-  Network,       // connection, log-in, folder change or transfer failed, or the server did not answer
+  Unreachable,   // no connection to the server, or it did not answer in time
+  Network,       // the server refused: log-in, folder change, transfer, or a file it does not have
   Verification,  // a downloaded file is not what it claims to be
   Io,            // a local file could not be written, renamed or deleted
 };

@@ -52,8 +52,11 @@ void get(const ServerSettings& settings, const std::string& name, Sink& sink) {
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
   const CURLcode code = session.perform();
   if (sink.failed) throw Error(ErrorCode::Io, kConnectionFailure, "Die Datei kann nicht geschrieben werden.");
-  if (code != CURLE_OK)
-    throw Error(ErrorCode::Network, kConnectionFailure, name + ": " + session.detail(code));
+  if (code == CURLE_OK) return;
+  const bool unreachable = code == CURLE_COULDNT_CONNECT || code == CURLE_COULDNT_RESOLVE_HOST ||
+                           code == CURLE_OPERATION_TIMEDOUT || code == CURLE_ABORTED_BY_CALLBACK;
+  throw Error(unreachable ? ErrorCode::Unreachable : ErrorCode::Network, kConnectionFailure,
+              name + ": " + session.detail(code));
 }
 
 }  // namespace

@@ -12,8 +12,8 @@ namespace online {
 inline constexpr const char* kConnectionFailure = "Bitte überprüfen Sie ihre Internetverbindung ...";
 
 // A small text from the download folder of the server (base address + name), at most maxBytes.
-// Throws online::Error (Network) when the server cannot be reached, does not answer in time or
-// answers with an error.
+// Throws online::Error: Unreachable when the server cannot be reached or does not answer in time,
+// Network when it answers with an error.
 std::string fetchText(const ServerSettings& settings, const std::string& name, size_t maxBytes = 4096);
 
 // How a downloaded file is taken into place.
@@ -27,7 +27,7 @@ struct Placement {
 
 // Downloads base address + name to a temporary name beside target and renames it to target only
 // when it is complete and passed the check, so a broken download never replaces a working file.
-// Throws online::Error (Network, Verification or Io); target is then as it was.
+// Throws online::Error (Unreachable, Network, Verification or Io); target is then as it was.
 void downloadFile(const ServerSettings& settings, const std::string& name, const std::string& target,
                   const Placement& placement = {});
 

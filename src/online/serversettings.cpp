@@ -123,4 +123,12 @@ ServerSettings installationSettings(const std::string& programFolder, ServerUse 
   return loadServerSettings(serverSettingsPath(programFolder), use);
 }
 
+QString serverAddress(const std::string& programFolder) {
+  try {
+    return installationSettings(programFolder, ServerUse::Download).httpAuthority();
+  } catch (const Error&) {
+    return {};
+  }
+}
+
 }  // namespace online

@@ -37,5 +37,7 @@ std::string serverSettingsPath(const std::string& programFolder);
 ServerSettings loadServerSettings(const std::string& path, ServerUse use);
 // The settings of the program in programFolder.
 ServerSettings installationSettings(const std::string& programFolder, ServerUse use);
+// The server as messages name it ("server.example.org"); empty when the installation names none.
+QString serverAddress(const std::string& programFolder);
 
 }  // namespace online

@@ -17,6 +17,7 @@
 #include "online/updatejob.h"
 #include "online/version.h"
 #include "util/prompter.h"
+#include "years/waitcursor.h"
 
 extern char** environ;
 
@@ -28,14 +29,6 @@ QPointer<ProgressWindow>& progress() {
   static QPointer<ProgressWindow> window;
   return window;
 }
-
-class CursorGuard {
- public:
-  CursorGuard() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~CursorGuard() { QApplication::restoreOverrideCursor(); }
-  CursorGuard(const CursorGuard&) = delete;
-  CursorGuard& operator=(const CursorGuard&) = delete;
-};
 
 // The new program may lock the data folder only after this one has let it go: it is started
 // when this process ends, without a shell.
@@ -77,7 +70,7 @@ void runUpdate(const util::ProgramValues& values, const ServerSettings& settings
   const InstallFolders folders{values.programmordner, values.datenpfad};
   bool replaced = false;
   try {
-    CursorGuard cursor;
+    const years::WaitCursor cursor;
     runOffUiThread([&] {
       replaced = installUpdate(settings, folders, publicKey, [&window](int steps) {
         QMetaObject::invokeMethod(
@@ -138,7 +131,7 @@ void checkForUpdate(const util::ProgramValues& values, CheckMode mode, const std
   const std::string own = ownVersion();
   std::string published;
   try {
-    CursorGuard cursor;
+    const years::WaitCursor cursor;
     runOffUiThread([&] { published = fetchPublishedVersion(settings); });
   } catch (const std::exception&) {
     if (asked) prompter.showMessage(QString::fromUtf8(kConnectionFailure));
@@ -171,7 +164,7 @@ void downloadMissingDocuments(const util::ProgramValues& values) {
     return;  // an installation without a server fetches nothing
   }
   try {
-    CursorGuard cursor;
+    const years::WaitCursor cursor;
     runOffUiThread([&] { downloadDocuments(settings, folders); });
   } catch (const std::exception&) {
     // each download's result is ignored

@@ -1,5 +1,7 @@
 #include "online/updatejob.h"
 
+#include <unistd.h>
+
 #include <QSysInfo>
 #include <cstdio>
 #include <initializer_list>
@@ -14,6 +16,7 @@
 #include "online/httpclient.h"
 #include "online/signature.h"
 #include "online/version.h"
+#include "util/datafolder.h"
 #include "util/programinfo.h"
 
 namespace online {
@@ -58,15 +61,27 @@ void fetchDocument(const ServerSettings& settings, const std::string& programFol
   downloadFile(settings, name, target(programFolder, name));
 }
 
-// One failed download is no reason to skip the others.
+// One failed download is no reason to skip the others; a server that cannot be reached is: each
+// further try would only wait for it again. Returns false then.
 template <class Fetch>
-void attempt(DownloadReport& report, const std::string& name, Fetch fetch) {
+bool attempt(DownloadReport& report, const std::string& name, Fetch fetch) {
   try {
     fetch();
     report.fetched.push_back(name);
+  } catch (const Error& e) {
+    report.failed.push_back(name);
+    return e.code() != ErrorCode::Unreachable;
   } catch (const std::exception&) {
     report.failed.push_back(name);
   }
+  return true;
+}
+
+// A document whose folder cannot take it (the program folder of an installed package) cannot be
+// fetched: it does not count as missing, or every activation would ask the server again.
+bool missingAndFetchable(const std::string& folder, const std::string& name, bool programFolder) {
+  if (dbase::fileExists(target(folder, name))) return false;
+  return programFolder ? !util::isInstalledProgram(folder) : ::access(folder.c_str(), W_OK) == 0;
 }
 
 }  // namespace
@@ -89,20 +104,23 @@ std::string fetchPublishedVersion(const ServerSettings& settings) {
 
 bool documentsMissing(const InstallFolders& folders) {
   for (const char* name : {util::kGuidelinesDocument, util::kManualDocument}) {
-    if (!dbase::fileExists(target(folders.programFolder, name))) return true;
+    if (missingAndFetchable(folders.programFolder, name, true)) return true;
   }
   for (std::string_view name : {data::kJournalTemplate, data::kPlanTemplate}) {
-    if (!dbase::fileExists(target(folders.dataFolder, std::string(name)))) return true;
+    if (missingAndFetchable(folders.dataFolder, std::string(name), false)) return true;
   }
   return false;
 }
 
 DownloadReport downloadDocuments(const ServerSettings& settings, const InstallFolders& folders) {
   DownloadReport report;
-  for (const char* name : {util::kGuidelinesDocument, util::kManualDocument})
-    attempt(report, name, [&] { fetchDocument(settings, folders.programFolder, name); });
-  for (std::string_view name : {data::kJournalTemplate, data::kPlanTemplate})
-    attempt(report, std::string(name), [&] { fetchTemplate(settings, folders.dataFolder, name); });
+  for (const char* name : {util::kGuidelinesDocument, util::kManualDocument}) {
+    if (!attempt(report, name, [&] { fetchDocument(settings, folders.programFolder, name); })) return report;
+  }
+  for (std::string_view name : {data::kJournalTemplate, data::kPlanTemplate}) {
+    if (!attempt(report, std::string(name), [&] { fetchTemplate(settings, folders.dataFolder, name); }))
+      return report;
+  }
   return report;
 }
 
@@ -112,6 +130,11 @@ bool installUpdate(const ServerSettings& settings, const InstallFolders& folders
     if (progress) progress(steps);
   };
   advance(30);
+  // A package's program belongs to the package manager, which also updates it.
+  if (util::isInstalledProgram(folders.programFolder)) {
+    advance(15);
+    return false;
+  }
   const std::string program = folders.programFolder + kProgramFile;
   const std::string old = folders.programFolder + kOldProgramFile;
   bool replaced = false;
@@ -143,15 +166,18 @@ bool installUpdate(const ServerSettings& settings, const InstallFolders& folders
   advance(15);
   if (!replaced) return false;
 
+  // The new program is in place; what follows may fail without harm.
   DownloadReport ignored;
-  attempt(ignored, std::string(data::kJournalTemplate),
-          [&] { fetchTemplate(settings, folders.dataFolder, data::kJournalTemplate); });
+  bool reachable = attempt(ignored, std::string(data::kJournalTemplate),
+                           [&] { fetchTemplate(settings, folders.dataFolder, data::kJournalTemplate); });
   advance(15);
-  attempt(ignored, std::string(data::kPlanTemplate),
-          [&] { fetchTemplate(settings, folders.dataFolder, data::kPlanTemplate); });
+  reachable = reachable && attempt(ignored, std::string(data::kPlanTemplate),
+                                   [&] { fetchTemplate(settings, folders.dataFolder, data::kPlanTemplate); });
   advance(30);
-  for (const char* name : {kUpdateManual, util::kGuidelinesDocument})
-    attempt(ignored, name, [&] { fetchDocument(settings, folders.programFolder, name); });
+  for (const char* name : {kUpdateManual, util::kGuidelinesDocument}) {
+    reachable =
+        reachable && attempt(ignored, name, [&] { fetchDocument(settings, folders.programFolder, name); });
+  }
   advance(40);
   return true;
 }

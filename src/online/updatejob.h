@@ -20,8 +20,8 @@ inline constexpr const char* kOldProgramFile = "kolv2015.old";
 std::string programDownloadName();
 std::string signatureDownloadName();
 
-// "ver.txt" with blanks at both ends removed. Throws online::Error (Network) when the server
-// cannot be reached or the text is not a version number.
+// "ver.txt" with blanks at both ends removed. Throws online::Error when the server cannot be
+// reached, does not have it, or the text is not a version number.
 std::string fetchPublishedVersion(const ServerSettings& settings);
 
 struct InstallFolders {
@@ -29,7 +29,8 @@ struct InstallFolders {
   std::string dataFolder;     // with trailing '/': the two templates
 };
 
-// Whether one of the guidelines, the manual or the two templates is missing.
+// Whether one of the guidelines, the manual or the two templates is missing where it could be
+// stored (an installed package's program folder takes no documents).
 bool documentsMissing(const InstallFolders& folders);
 
 struct DownloadReport {
@@ -48,7 +49,8 @@ using ProgressSink = std::function<void(int steps)>;
 // Downloads the program of this platform and its signature, checks the signature under
 // publicKey and only then puts the new program in place (the old one becomes kolv2015.old);
 // then the templates and the documents. True when the new program is in place; false leaves the
-// old program under its own name, and a download that failed the check is deleted.
+// old program under its own name, and a download that failed the check is deleted. An installed
+// package (util::isInstalledProgram) is never replaced: false without a download.
 bool installUpdate(const ServerSettings& settings, const InstallFolders& folders,
                    const std::string& publicKey, const ProgressSink& progress);
 

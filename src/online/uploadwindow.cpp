@@ -19,20 +19,9 @@
 #include "util/documentopener.h"
 #include "util/modal.h"
 #include "util/prompter.h"
+#include "years/waitcursor.h"
 
 namespace online {
-
-namespace {
-
-class CursorGuard {
- public:
-  CursorGuard() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~CursorGuard() { QApplication::restoreOverrideCursor(); }
-  CursorGuard(const CursorGuard&) = delete;
-  CursorGuard& operator=(const CursorGuard&) = delete;
-};
-
-}  // namespace
 
 UploadWindow::UploadWindow(util::ProgramValues& values, QWidget* parent)
     : QDialog(parent), values_(&values), codes_(&drawUploadCode) {
@@ -134,7 +123,7 @@ void UploadWindow::startUpload() {
   running_ = true;
   startButton->hide();
   cancelButton->setEnabled(false);
-  std::optional<CursorGuard> cursor(std::in_place);
+  std::optional<years::WaitCursor> cursor(std::in_place);
   std::unique_ptr<UploadCopies> copies;
   try {
     copies = std::make_unique<UploadCopies>(request);
@@ -145,10 +134,19 @@ void UploadWindow::startUpload() {
     return;
   }
   UploadOutcome outcome;
-  runOffUiThread([&] {
-    outcome = sendUpload(settings, request, *copies, firstCode, codes_,
-                         [this](const QString& text) { postStatus(text); });
-  });
+  try {
+    runOffUiThread([&] {
+      outcome = sendUpload(settings, request, *copies, firstCode, codes_,
+                           [this](const QString& text) { postStatus(text); });
+    });
+  } catch (const std::exception& e) {
+    // Not a network failure (those end in outcome): reported like the copy's, and the window stays.
+    copies.reset();
+    cursor.reset();
+    finishRun();
+    prompter.showError(QString::fromUtf8(e.what()));
+    return;
+  }
   copies.reset();
   cursor.reset();
   if (!outcome.sent) prompter.showMessage(QString::fromUtf8(kUploadFailure));

@@ -208,7 +208,8 @@ bool SettingsWindow::leave(QLineEdit* edit) {
 }
 
 QLineEdit* SettingsWindow::focusedEdit() const {
-  QWidget* focus = QApplication::focusWidget();
+  // The window's own focus widget: the edit keeps it while a message is shown.
+  QWidget* focus = focusWidget();
   for (QLineEdit* edit : {topMarginEdit, bottomMarginEdit, scaleEdit, screenFontEdit, printFontEdit}) {
     if (focus == edit) return edit;
   }

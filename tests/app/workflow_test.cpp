@@ -345,15 +345,8 @@ TEST_F(Workflow, BalanceButtonOpensTheBalanceWindow) {
   EXPECT_EQ(gui.pendingScripts(), 0u);
 }
 
-TEST_F(Workflow, LaterWindowsArePresentAndDisabled) {
-  for (const char* name :
-       {"settingsAction", "calculatorAction", "helpContentsAction", "guidelinesAction", "infoAction",
-        "menuHelpAction", "manualAction"}) {
-    auto* action = m().findChild<QAction*>(QString::fromLatin1(name));
-    ASSERT_NE(action, nullptr) << name;
-    EXPECT_FALSE(action->isEnabled()) << name;
-  }
-  for (QPushButton* b : {m().manualButton, m().guidelinesButton}) EXPECT_FALSE(b->isEnabled());
+// Every window of the menu is usable now (the update menu is tested with the online services).
+TEST_F(Workflow, ControlsCarryTheirGermanNames) {
   EXPECT_EQ(m().newEntryButton->accessibleName(), QStringLiteral("Neu"));
   EXPECT_EQ(m().quitButton->accessibleName(), QStringLiteral("Beenden"));
   EXPECT_EQ(m().accountInput->accessibleName(), QStringLiteral("Konto"));

@@ -4,7 +4,9 @@
 #include <fstream>
 
 #include "../years/yearfixture.h"
+#include "online/serversettings.h"
 #include "online/updatecheck.h"
+#include "online/updatejob.h"
 #include "onlinefixture.h"
 #include "util/scriptedprompter.h"
 #include "years/newyear.h"
@@ -85,6 +87,26 @@ TEST_F(DocumentDownload, ABrokenOrMissingFileNeverReplacesAWorkingOne) {
   EXPECT_TRUE(prompter.texts().isEmpty());
   EXPECT_TRUE(testsupport::leftoverDownloads(folder.values.programmordner).empty());
   EXPECT_TRUE(testsupport::leftoverDownloads(folder.values.datenpfad).empty());
+}
+
+TEST_F(DocumentDownload, AServerThatDoesNotAnswerIsAskedOnceNotForEveryFile) {
+  testsupport::SilentServer silent;
+  setup.httpPort = silent.port();
+  setup.timeoutSeconds = 1;
+  testsupport::writeServerSettings(folder.values.programmordner, setup);
+  const online::ServerSettings settings =
+      online::installationSettings(folder.values.programmordner, online::ServerUse::Download);
+  const online::DownloadReport report =
+      online::downloadDocuments(settings, {folder.values.programmordner, folder.values.datenpfad});
+  EXPECT_TRUE(report.fetched.empty());
+  EXPECT_EQ(report.failed, std::vector<std::string>{"kolv_richtlinien.pdf"});
+}
+
+TEST_F(DocumentDownload, AnInstalledProgramsFolderTakesNoDocuments) {
+  std::ofstream(program("kolv-installed")) << "installiert";
+  online::downloadMissingDocuments(folder.values);
+  EXPECT_TRUE(http.requests().isEmpty());
+  EXPECT_FALSE(exists(program("kolv_richtlinien.pdf")));
 }
 
 TEST_F(DocumentDownload, WithoutSettingsOrServerNothingChangesAndNothingIsSaid) {

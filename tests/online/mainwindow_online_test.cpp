@@ -7,6 +7,7 @@
 
 #include "../app/guifixture.h"
 #include "app/mainwindow.h"
+#include "app/program.h"
 #include "onlinefixture.h"
 
 namespace {
@@ -52,6 +53,22 @@ TEST_F(MainWindowOnline, TheUpdateMenuChecksForANewerVersion) {
   testsupport::Gui::settle();
   EXPECT_EQ(gui.prompter.texts(),
             QStringList{QStringLiteral("Sie haben bereits das neueste Update (Vers. 4.78)")});
+}
+
+TEST_F(MainWindowOnline, AMissingTableNamesTheServersInstallationPage) {
+  testsupport::createFirstYearThroughWindow(gui);
+  gui.stop();
+  std::filesystem::remove(gui.folder.file("kw202401.dbf"));
+
+  testsupport::Gui again;
+  again.folder.values = gui.folder.values;  // the same program folder
+  again.windows = app::createWindows(gui.folder.values.programmordner);
+  again.main().show();
+  testsupport::Gui::settle();
+  const QString page = QStringLiteral("http://127.0.0.1:%1/upload/verwaltung/vw.htm").arg(http.port());
+  ASSERT_FALSE(again.prompter.texts().isEmpty());
+  EXPECT_TRUE(again.prompter.texts().last().contains(page)) << again.prompter.texts().last().toStdString();
+  EXPECT_TRUE(again.main().terminated());
 }
 
 }  // namespace

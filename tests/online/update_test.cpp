@@ -204,6 +204,16 @@ TEST_F(UpdateTest, AProgramThatFailsTheCheckIsDeletedAndTheOldOneRestarted) {
   }
 }
 
+TEST_F(UpdateTest, AnInstalledPackageIsNotReplacedByADownload) {
+  std::ofstream(folder.values.programmordner + "kolv-installed") << "installiert";
+  const auto before = everyFile();
+  prompter.answer(QStringLiteral("&Ja"));
+  check(CheckMode::Asked);
+  EXPECT_EQ(prompter.texts(), (QStringList{kQuestion, QString::fromStdString(failureMessage())}));
+  EXPECT_EQ(everyFile(), before);
+  EXPECT_EQ(http.requests(), QStringList{QStringLiteral("GET /upload/verwaltung/ver.txt")});
+}
+
 TEST_F(UpdateTest, AServerThatCannotBeReachedIsReportedOnlyWhenAsked) {
   testsupport::SilentServer silent;
   struct Case {

@@ -28,6 +28,8 @@ const Topic kTopics[] = {
     {"konto.htm", "Die Konten", "<p>Richtlinien zu den Konten</p>", 1006},
     {"anweisungen.htm", "Hilfeanweisungen", "<p>So benützen Sie die Hilfe</p>", 1009},
     {"bildschirm.htm", "Der Bildschirm", "<p>Der Eingabebildschirm</p>", 0},
+    {"arbeitsbereich.htm", "Der Arbeitsbereich", "<p>Journal und Eingabe</p>", 100},
+    {"einstellungen.htm", "Die Einstellungen", "<p>Ränder und Schriften</p>", 1003},
 };
 
 bool writeBytes(const QString& path, const QByteArray& bytes) {

@@ -230,7 +230,6 @@ QWidget* MainWindow::buildButtonColumn() {
   guidelinesButton = button("guidelinesButton", "Richtlinien", "Hilfe für den Eingabebildschirm");
   backupButton = button("backupButton", "Datens&icherung", "Hilfe für den Eingabebildschirm");
   quitButton = button("quitButton", "B&eenden", "Beenden des Programmes");
-  for (QPushButton* later : {manualButton, guidelinesButton}) later->setEnabled(false);
   connect(backupButton, &QPushButton::clicked, this, [this] { backupOpenYear(); });
   connect(printButton, &QPushButton::clicked, this, [this] { showPrintMenu(); });
   connect(newEntryButton, &QPushButton::clicked, this, [this] { newEntry(); });
@@ -285,7 +284,6 @@ QWidget* MainWindow::buildEntryPanel() {
   datePickerButton = util::named(new QToolButton, "datePickerButton", QStringLiteral("Datum wählen"));
   datePickerButton->setText(QStringLiteral("..."));
   datePickerButton->setToolTip(QString::fromUtf8("Klicken Sie, wenn Sie das Datum mit der Maus wählen"));
-  datePickerButton->setEnabled(false);
   grid->addWidget(label(datum, dateField), 1, 0);
   grid->addWidget(dateStack, 1, 1);
   grid->addWidget(datePickerButton, 1, 2);

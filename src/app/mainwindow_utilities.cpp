@@ -69,12 +69,10 @@ void MainWindow::buildUtilities() {
   wire("infoAction", [this] { util::execModal(*infoWindow); });
   wire("menuHelpAction", [this] { help_->showContext(kMenuBarHelp); });
   wire("manualAction", [this] { util::openProgramDocument(values_.programmordner, util::kManualDocument); });
-  for (QPushButton* b : {manualButton, guidelinesButton}) b->setEnabled(true);
   connect(manualButton, &QPushButton::clicked, this,
           [this] { util::openProgramDocument(values_.programmordner, util::kManualDocument); });
   connect(guidelinesButton, &QPushButton::clicked, this,
           [this] { util::openProgramDocument(values_.programmordner, util::kGuidelinesDocument); });
-  datePickerButton->setEnabled(true);
   connect(datePickerButton, &QToolButton::clicked, this, [this] { pickDate(); });
 }
 

@@ -1,9 +1,13 @@
 #include "printtest_support.h"
 
+#include <QPrinter>
+
 #include "data/accountcode.h"
 #include "data/cp1252.h"
 #include "data/datetext.h"
 #include "data/journaltable.h"
+#include "print/printersurface.h"
+#include "print/screenpage.h"
 
 namespace printtest {
 
@@ -76,13 +80,8 @@ std::vector<data::PlanRecord> smallPlanRecords() {
 
 print::PlanLookup smallPlan() { return print::PlanLookup(smallPlanRecords()); }
 
-Lister::Lister(print::Recorder recorder) : rec(std::move(recorder)) {
-  e.header.parish = QStringLiteral("St. Martin");
-  e.header.place = QStringLiteral("Brixen");
-  e.header.yearText = QStringLiteral("2023/01");
-  e.header.titleLine = QStringLiteral("KOLVAN: St. Martin (Brixen) - 2023/01");
-  e.header.printedAt = QDateTime(QDate(2024, 3, 5), QTime(14, 30, 0));
-  e.wait = [this](print::WaitKind kind) {
+void answerWaits(print::PageEngine& e, std::deque<int>& answers, int& pageWaits, int& endWaits) {
+  e.wait = [&e, &answers, &pageWaits, &endWaits](print::WaitKind kind) {
     if (kind == print::WaitKind::EndOfList) {
       ++endWaits;
       e.endList();
@@ -96,6 +95,32 @@ Lister::Lister(print::Recorder recorder) : rec(std::move(recorder)) {
     else
       e.nextPage();
   };
+}
+
+void showTestWindow(print::PrintWindow& window, const util::ProgramValues& values,
+                    std::function<QString()> pdf, std::vector<print::WaitKind>& waits) {
+  window.setProgramValues(values);
+  window.screenPage()->setScreenSize(QSize(800, 600));
+  window.setWindowState(Qt::WindowNoState);
+  window.resize(800, 600);
+  window.setPrinterFactory([pdf = std::move(pdf)] { return print::PrinterSurface::pdfPrinter(pdf()); });
+  window.setPageObserver([&window, &waits](print::WaitKind kind) {
+    waits.push_back(kind);
+    if (kind == print::WaitKind::EndOfList)
+      window.endList();
+    else
+      window.nextPage();
+  });
+  window.show();
+}
+
+Lister::Lister(print::Recorder recorder) : rec(std::move(recorder)) {
+  e.header.parish = QStringLiteral("St. Martin");
+  e.header.place = QStringLiteral("Brixen");
+  e.header.yearText = QStringLiteral("2023/01");
+  e.header.titleLine = QStringLiteral("KOLVAN: St. Martin (Brixen) - 2023/01");
+  e.header.printedAt = QDateTime(QDate(2024, 3, 5), QTime(14, 30, 0));
+  answerWaits(e, answers, pageWaits, endWaits);
 }
 
 Lister Lister::paper(int pageBottom) {

@@ -3,12 +3,14 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "print/listrun.h"
 #include "print/pageengine.h"
+#include "print/printwindow.h"
 #include "print/recorder.h"
 #include "print/yeardata.h"
 
@@ -36,6 +38,15 @@ print::Entries shortCodes();
 // C05, P02, V01 with a few accounts each.
 std::vector<data::PlanRecord> smallPlanRecords();
 print::PlanLookup smallPlan();
+
+// Answers the engine's waits by script: "ENDE DER LISTE" at the end of a list; at a full page
+// the next of answers (kNextPage or kAborted), "Weiterblättern" when none are left. Counts both.
+void answerWaits(print::PageEngine& e, std::deque<int>& answers, int& pageWaits, int& endWaits);
+
+// The print window of a test, shown: an 800×600 screen page and window, "Drucker" printing to
+// the PDF file pdf names, every wait recorded in waits and answered as a click on its button.
+void showTestWindow(print::PrintWindow& window, const util::ProgramValues& values,
+                    std::function<QString()> pdf, std::vector<print::WaitKind>& waits);
 
 // Draws one list on a recorder, as the print window would, and keeps what it drew.
 class Lister {

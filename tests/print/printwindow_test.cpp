@@ -39,19 +39,8 @@ class PrintWindowTest : public ::testing::Test {
     values.hauptdatei = "kr202301.dbf";
     values.kontodatei = "kw202301.dbf";
     util::setPrompter(&prompter);
-    window.setProgramValues(values);
-    window.screenPage()->setScreenSize(QSize(800, 600));
-    window.setWindowState(Qt::WindowNoState);
-    window.resize(800, 600);
-    window.setPrinterFactory([this] { return PrinterSurface::pdfPrinter(pdf()); });
-    window.setPageObserver([this](WaitKind kind) {
-      waits.push_back(kind);
-      if (kind == WaitKind::EndOfList)
-        window.endList();
-      else
-        window.nextPage();
-    });
-    window.show();
+    printtest::showTestWindow(
+        window, values, [this] { return pdf(); }, waits);
   }
   void TearDown() override {
     util::setModalDriver({});

@@ -13,20 +13,7 @@ FormRun::FormRun(int pageBottom, int width, int height)
     : rec(width > 0 ? print::Recorder::screen(width, height) : print::Recorder::printer()) {
   e.settings.pageBottom = pageBottom;
   e.output = width > 0 ? print::kScreen : print::kPrinter;
-  e.wait = [this](print::WaitKind kind) {
-    if (kind == print::WaitKind::EndOfList) {
-      ++endWaits;
-      e.endList();
-      return;
-    }
-    ++pageWaits;
-    const int answer = answers.empty() ? print::kNextPage : answers.front();
-    if (!answers.empty()) answers.pop_front();
-    if (answer == print::kAborted)
-      e.abortList();
-    else
-      e.nextPage();
-  };
+  printtest::answerWaits(e, answers, pageWaits, endWaits);
 }
 
 FormRun& FormRun::produce(statement::FormChoice choice, const print::Entries& journal,

@@ -5,19 +5,16 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QPlainTextEdit>
-#include <QPrinter>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "print/printersurface.h"
 #include "print/printwindow.h"
 #include "print/sampleyear.h"
-#include "print/screenpage.h"
+#include "printtest_support.h"
 #include "statement/exportwindow.h"
 #include "statement/forms.h"
 #include "util/dialogsprache.h"
@@ -41,19 +38,8 @@ class StatementBox : public ::testing::Test {
     values.kontodatei = "kw202301.dbf";
     values.version = "Vers. 4.78";
     util::setPrompter(&prompter);
-    window.setProgramValues(values);
-    window.screenPage()->setScreenSize(QSize(800, 600));
-    window.setWindowState(Qt::WindowNoState);
-    window.resize(800, 600);
-    window.setPrinterFactory([this] { return print::PrinterSurface::pdfPrinter(pdf()); });
-    window.setPageObserver([this](WaitKind kind) {
-      waits.push_back(kind);
-      if (kind == WaitKind::EndOfList)
-        window.endList();
-      else
-        window.nextPage();
-    });
-    window.show();
+    printtest::showTestWindow(
+        window, values, [this] { return pdf(); }, waits);
   }
   void TearDown() override {
     util::setModalDriver({});

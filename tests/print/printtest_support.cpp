@@ -1,13 +1,16 @@
 #include "printtest_support.h"
 
 #include <QPrinter>
+#include <QProcess>
 
 #include "data/accountcode.h"
 #include "data/cp1252.h"
 #include "data/datetext.h"
 #include "data/journaltable.h"
 #include "print/printersurface.h"
+#include "print/sampleyear.h"
 #include "print/screenpage.h"
+#include "util/modal.h"
 
 namespace printtest {
 
@@ -97,14 +100,21 @@ void answerWaits(print::PageEngine& e, std::deque<int>& answers, int& pageWaits,
   };
 }
 
-void showTestWindow(print::PrintWindow& window, const util::ProgramValues& values,
-                    std::function<QString()> pdf, std::vector<print::WaitKind>& waits) {
+void PrintWindowFixture::SetUp() {
+  ASSERT_TRUE(dir.isValid());
+  folder = dir.path().toStdString() + "/";
+  print::writeSampleYear(folder, 2023, 120);
+  values.datenpfad = folder;
+  values.hauptdatei = "kr202301.dbf";
+  values.kontodatei = "kw202301.dbf";
+  values.version = "Vers. 4.78";
+  util::setPrompter(&prompter);
   window.setProgramValues(values);
   window.screenPage()->setScreenSize(QSize(800, 600));
   window.setWindowState(Qt::WindowNoState);
   window.resize(800, 600);
-  window.setPrinterFactory([pdf = std::move(pdf)] { return print::PrinterSurface::pdfPrinter(pdf()); });
-  window.setPageObserver([&window, &waits](print::WaitKind kind) {
+  window.setPrinterFactory([this] { return print::PrinterSurface::pdfPrinter(pdf()); });
+  window.setPageObserver([this](print::WaitKind kind) {
     waits.push_back(kind);
     if (kind == print::WaitKind::EndOfList)
       window.endList();
@@ -112,6 +122,18 @@ void showTestWindow(print::PrintWindow& window, const util::ProgramValues& value
       window.nextPage();
   });
   window.show();
+}
+
+void PrintWindowFixture::TearDown() {
+  util::setModalDriver({});
+  util::setPrompter(nullptr);
+}
+
+QString PrintWindowFixture::pdfText() const {
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf(), QStringLiteral("-")});
+  p.waitForFinished(60000);
+  return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 Lister::Lister(print::Recorder recorder) : rec(std::move(recorder)) {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <deque>
 #include <functional>
 #include <ostream>
@@ -13,6 +16,7 @@
 #include "print/printwindow.h"
 #include "print/recorder.h"
 #include "print/yeardata.h"
+#include "util/scriptedprompter.h"
 
 // Readable failure messages for texts.
 QT_BEGIN_NAMESPACE
@@ -43,10 +47,26 @@ print::PlanLookup smallPlan();
 // the next of answers (kNextPage or kAborted), "Weiterblättern" when none are left. Counts both.
 void answerWaits(print::PageEngine& e, std::deque<int>& answers, int& pageWaits, int& endWaits);
 
-// The print window of a test, shown: an 800×600 screen page and window, "Drucker" printing to
-// the PDF file pdf names, every wait recorded in waits and answered as a click on its button.
-void showTestWindow(print::PrintWindow& window, const util::ProgramValues& values,
-                    std::function<QString()> pdf, std::vector<print::WaitKind>& waits);
+// A print window on a sample year of 120 entries ("Vers. 4.78") in a temporary data folder,
+// shown with an 800×600 screen page, scripted answers for every dialog, "Drucker" printing to
+// druck.pdf and every page wait recorded in waits and answered as a click on its button.
+class PrintWindowFixture : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  QString pdf() const { return dir.path() + QStringLiteral("/druck.pdf"); }
+  // The printed PDF as pdftotext -layout reads it: all of it, and page by page.
+  QString pdfText() const;
+  QStringList pdfPages() const { return pdfText().split(u'\f', Qt::SkipEmptyParts); }
+
+  QTemporaryDir dir;
+  std::string folder;
+  util::ProgramValues values;
+  util::ScriptedPrompter prompter;
+  print::PrintWindow window;
+  std::vector<print::WaitKind> waits;
+};
 
 // Draws one list on a recorder, as the print window would, and keeps what it drew.
 class Lister {

@@ -29,31 +29,8 @@ using namespace print;
 namespace {
 
 // The print window on a sample year, shown, with scripted answers for every dialog.
-class PrintWindowTest : public ::testing::Test {
+class PrintWindowTest : public printtest::PrintWindowFixture {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
-    folder = dir.path().toStdString() + "/";
-    writeSampleYear(folder, 2023, 120);
-    values.datenpfad = folder;
-    values.hauptdatei = "kr202301.dbf";
-    values.kontodatei = "kw202301.dbf";
-    util::setPrompter(&prompter);
-    printtest::showTestWindow(
-        window, values, [this] { return pdf(); }, waits);
-  }
-  void TearDown() override {
-    util::setModalDriver({});
-    util::setPrompter(nullptr);
-  }
-
-  QString pdf() const { return dir.path() + QStringLiteral("/druck.pdf"); }
-  QString pdfText() const {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf(), QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-  }
   void expectMenuReset() {
     EXPECT_TRUE(window.radio(ListChoice::AllMovements)->isChecked());
     EXPECT_TRUE(window.noSelectionRadio()->isChecked());
@@ -63,13 +40,6 @@ class PrintWindowTest : public ::testing::Test {
     EXPECT_EQ(window.engine().listKind, kAllMovements);
     EXPECT_EQ(window.engine().accountListing, 0);
   }
-
-  QTemporaryDir dir;
-  std::string folder;
-  util::ProgramValues values;
-  util::ScriptedPrompter prompter;
-  PrintWindow window;
-  std::vector<WaitKind> waits;
 };
 
 TEST_F(PrintWindowTest, OpensWithTheDefaultChoicesAndEveryKindEnabled) {

@@ -27,32 +27,8 @@ using print::ListChoice;
 using print::WaitKind;
 using statement::FormChoice;
 
-class StatementBox : public ::testing::Test {
+class StatementBox : public printtest::PrintWindowFixture {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
-    folder = dir.path().toStdString() + "/";
-    print::writeSampleYear(folder, 2023, 120);
-    values.datenpfad = folder;
-    values.hauptdatei = "kr202301.dbf";
-    values.kontodatei = "kw202301.dbf";
-    values.version = "Vers. 4.78";
-    util::setPrompter(&prompter);
-    printtest::showTestWindow(
-        window, values, [this] { return pdf(); }, waits);
-  }
-  void TearDown() override {
-    util::setModalDriver({});
-    util::setPrompter(nullptr);
-  }
-
-  QString pdf() const { return dir.path() + QStringLiteral("/abrechnung.pdf"); }
-  QStringList pdfPages() const {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf(), QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput()).split(u'\f', Qt::SkipEmptyParts);
-  }
   void openStatementBox() {
     window.radio(ListChoice::AnnualStatement)->setChecked(true);
     window.startList();
@@ -64,13 +40,6 @@ class StatementBox : public ::testing::Test {
     EXPECT_TRUE(window.formRadio(FormChoice::All)->isChecked());
     EXPECT_EQ(window.engine().listKind, print::kAllMovements);
   }
-
-  QTemporaryDir dir;
-  std::string folder;
-  util::ProgramValues values;
-  util::ScriptedPrompter prompter;
-  print::PrintWindow window;
-  std::vector<WaitKind> waits;
 };
 
 TEST_F(StatementBox, ShowsTheFormChoiceWithTheUploadDisabled) {

@@ -125,6 +125,10 @@ TEST(AssetPage, TableIsRuledWithFourVerticalsAndAThickDoubleRuleBelow) {
     EXPECT_EQ(v->pen, 2);
   }
   EXPECT_EQ(verticals.back()->x, run.e.xExpense);
+  // Three columns of one width from the table's left edge.
+  const int third = verticals[1]->x - verticals[0]->x;
+  EXPECT_NEAR(verticals[2]->x - verticals[1]->x, third, 1);
+  EXPECT_NEAR(verticals[3]->x - verticals[2]->x, third, 1);
   // Every table text lies between the top and the bottom of the verticals (paper: y grows upward).
   const auto* change = run.find(QStringLiteral("     Änderung zum Vorjahr"));
   const auto* heads = run.find(QStringLiteral("     Stand vom 01.01.2023"));

@@ -42,6 +42,24 @@ TEST(Production, AllFormsOnPaperAreOneJobWithEveryFormOnANewSheet) {
   }
 }
 
+// Every line of the forms waits for room, section titles too: on a short sheet nothing but the
+// page number stands below the bottom margin. (The title page is one fixed sheet.)
+TEST(Production, NothingOfTheFormsFallsBelowTheBottomMargin) {
+  for (int bottom : {-800, -1000, -1300}) {
+    SCOPED_TRACE(bottom);
+    FormRun run(bottom);
+    run.produce(FormChoice::All, formtest::typicalYear(), formtest::plan());
+    ASSERT_GE(run.rec.pages().size(), 5u);
+    for (size_t p = 1; p < run.rec.pages().size(); ++p) {
+      for (const auto* t : run.rec.pages()[p].texts()) {
+        // The page check lets a line begin down to the margin less the rules' offset.
+        if (t->y >= bottom - run.e.ruleOffset) continue;
+        EXPECT_TRUE(t->text.startsWith(QStringLiteral("- "))) << t->text.toStdString() << " at " << t->y;
+      }
+    }
+  }
+}
+
 TEST(Production, OneFormPrintedAloneIsADocumentNumberedFromOne) {
   FormRun run;
   run.produce(FormChoice::Summary, formtest::typicalYear(), formtest::plan());

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <map>
 
 #include "formtest_support.h"
@@ -14,6 +15,7 @@
 #include "statement/markers.h"
 #include "statement/workbook.h"
 #include "statement/xlsxfile.h"
+#include "statementtest_support.h"
 #include "yearfixture.h"
 
 namespace {
@@ -87,6 +89,19 @@ TEST_F(Workbook, SheetsParishAndHeads) {
             QStringList{"A=s:Kassa B=s:Spezifikation C=s:Übertrag D=s:am 31.12"});
   EXPECT_EQ(rows(cells, QStringLiteral("Spezifikationen"), 1, 2),
             (QStringList{"A=s:CodeA B=s:Z C=s:KontoA D=s:SummeUK E=s:SummeHK", ""}));
+}
+
+TEST_F(Workbook, ParishComesFromTheHeaderRecordWhereverItIsStored) {
+  std::vector<data::PlanRecord> records = stmttest::planRecords();
+  std::rotate(records.begin(), records.begin() + 1, records.end());  // the header stored last
+  const QString path = dir.filePath(QStringLiteral("header.xlsx"));
+  const QString plan = dir.filePath(QStringLiteral("kw202301.dbf"));
+  print::writePlanTable(plan.toStdString(), records);
+  const print::PlanLookup lookup = print::PlanLookup::load(plan.toStdString());
+  statement::writeXlsx(statement::buildWorkbook(formtest::typicalYear(), lookup, QStringLiteral("2023/01")),
+                       path);
+  EXPECT_EQ(rows(readBack(path), QStringLiteral("Pfarrei"), 1, 3),
+            (QStringList{"A=s:Pfarrei B=s:St. Martin", "A=s:Ort B=s:Brixen", "A=s:Dekanat B=s:Eisacktal"}));
 }
 
 TEST_F(Workbook, JournalHoldsEveryMovementByItsSection) {

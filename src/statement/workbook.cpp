@@ -65,11 +65,11 @@ class Builder {
     Sheet& parish = book.sheets[0];
     Sheet& carry = book.sheets[1];
     Sheet& entries = book.sheets[2];
-    Sheet& spec = book.sheets[3];
+    Sheet& accounts = book.sheets[3];
     parish.name = QStringLiteral("Pfarrei");
     carry.name = QStringLiteral("Uebertrag");
     entries.name = QStringLiteral("Journal");
-    spec.name = QStringLiteral("Spezifikationen");
+    accounts.name = QStringLiteral("Spezifikationen");
 
     const data::PlanRecord* header = plan_.headerRecord();
     const QStringList labels = {QStringLiteral("Pfarrei"), QStringLiteral("Ort"), QStringLiteral("Dekanat"),
@@ -83,7 +83,7 @@ class Builder {
     }
     heads(entries, {"Nr", "Datum", "Code", "Kassa", "Spezifikation", "Einnahme", "Ausgabe"});
     heads(carry, {"Kassa", "Spezifikation", "Übertrag", "am 31.12"});
-    heads(spec, {"CodeA", "Z", "KontoA", "SummeUK", "SummeHK"});
+    heads(accounts, {"CodeA", "Z", "KontoA", "SummeUK", "SummeHK"});
 
     std::vector<std::vector<const JournalEntry*>> selections;
     for (const Section& s : kSections) {
@@ -101,12 +101,12 @@ class Builder {
 
     int64_t worth = 0;
     for (size_t s = 0; s < selections.size(); ++s) {
-      const int64_t net = section(static_cast<int>(s) + 1, kSections[s], selections[s], entries, spec);
+      const int64_t net = section(static_cast<int>(s) + 1, kSections[s], selections[s], entries, accounts);
       worth += s == 0 ? net : -net;
     }
     carry.set(2, 6, euro(worth));
     if (journalRow_ > 2) entries.set(journalRow_ - 1, 9, euro(worth));
-    if (lastAccountRow_ > 0) spec.set(lastAccountRow_, 9, euro(worth));
+    if (lastAccountRow_ > 0) accounts.set(lastAccountRow_, 9, euro(worth));
 
     carryOver(carry);
     return book;
@@ -125,14 +125,14 @@ class Builder {
   // Writes one section's journal rows and specification rows; returns its income minus expense
   // over the groups that got a group row.
   int64_t section(int number, const Section& s, const std::vector<const JournalEntry*>& rows, Sheet& entries,
-                  Sheet& spec) {
+                  Sheet& accounts) {
     const int sign = s.exchanged ? -1 : 1;
     Sums sectionSums;
     size_t i = 0;
     while (i < rows.size()) {
       const std::string key(data::groupKey(rows[i]->cod));
-      const int groupRow = specRow_ + (number == 1 ? 1 : 2);
-      specRow_ = groupRow + 1;
+      const int groupRow = accountRow_ + (number == 1 ? 1 : 2);
+      accountRow_ = groupRow + 1;
       Sums group, opening, account;
       for (; i < rows.size() && data::groupKey(rows[i]->cod) == key; ++i) {
         const JournalEntry& r = *rows[i];
@@ -141,15 +141,15 @@ class Builder {
         account.add(r);
         if (r.eroeffnung == kOpeningMark) opening.add(r);
         const std::string bare = r.cod.starts_with(' ') ? r.cod.substr(1) : r.cod;
-        spec.set(specRow_, 1, code(r.cod));
-        spec.set(specRow_, 2, text(markerOf(bare)));
-        spec.set(specRow_, 3, text(plan_.accountText(r.cod)));
-        spec.set(specRow_, 4, euro(sign * account.net()));
-        spec.set(specRow_, 6, s.label);
-        lastAccountRow_ = specRow_;
+        accounts.set(accountRow_, 1, code(r.cod));
+        accounts.set(accountRow_, 2, text(markerOf(bare)));
+        accounts.set(accountRow_, 3, text(plan_.accountText(r.cod)));
+        accounts.set(accountRow_, 4, euro(sign * account.net()));
+        accounts.set(accountRow_, 6, s.label);
+        lastAccountRow_ = accountRow_;
         // The last record of a selection leaves the row counter on its own row.
         if (i + 1 < rows.size() && rows[i + 1]->cod != r.cod) {
-          ++specRow_;
+          ++accountRow_;
           account = {};
         }
         ++done_;
@@ -159,10 +159,10 @@ class Builder {
       sectionSums.income += group.income;
       sectionSums.expense += group.expense;
       const std::string& lastCode = rows[i - 1]->cod;
-      spec.set(groupRow, 1, text(key) + QStringLiteral("00"));
-      spec.set(groupRow, 3, text(data::upperCp1252(plan_.mainGroupText(lastCode))));
-      spec.set(groupRow, 5, euro(sign * group.net()));
-      spec.set(groupRow, 6, s.label);
+      accounts.set(groupRow, 1, text(key) + QStringLiteral("00"));
+      accounts.set(groupRow, 3, text(data::upperCp1252(plan_.mainGroupText(lastCode))));
+      accounts.set(groupRow, 5, euro(sign * group.net()));
+      accounts.set(groupRow, 6, s.label);
     }
     return sectionSums.net();
   }
@@ -206,7 +206,7 @@ class Builder {
   const print::PlanLookup& plan_;
   const std::function<void(int, int)>& progress_;
   int journalRow_ = 2;
-  int specRow_ = 2;
+  int accountRow_ = 2;
   int lastAccountRow_ = 0;
   int done_ = 0;
   int total_ = 0;

@@ -1,6 +1,7 @@
 // The statement box of the print window and the export window, driven as a user would.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -70,6 +71,19 @@ TEST_F(StatementBox, AllFormsOnTheScreenEndEachWithEndOfList) {
   openStatementBox();
   window.formStartButton()->click();
   EXPECT_EQ(std::count(waits.begin(), waits.end(), WaitKind::EndOfList), 4);
+  expectMenuBack();
+}
+
+TEST_F(StatementBox, ReachedByTheKeyboard) {
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  openStatementBox();
+  // The chosen form has the focus; the arrow keys choose another, Enter starts it.
+  ASSERT_EQ(QApplication::focusWidget(), window.formRadio(FormChoice::All));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  EXPECT_TRUE(window.formRadio(FormChoice::TitlePage)->isChecked());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(waits, (std::vector<WaitKind>{WaitKind::NextPage, WaitKind::EndOfList}));  // the title page
   expectMenuBack();
 }
 

@@ -31,6 +31,7 @@
 #include "dbase/paths.h"
 #include "online/serversettings.h"
 #include "online/updatecheck.h"
+#include "online/uploadwindow.h"
 #include "print/printwindow.h"
 #include "statement/balancewindow.h"
 #include "util/accessible.h"
@@ -548,6 +549,9 @@ void MainWindow::changeOrder() {
 }
 
 void MainWindow::showPrintMenu() {
+  // Item 5 of the statement box: the year's files go to the diocesan office.
+  print::PrintWindow& window = print::printWindow(this, values_.skala);
+  window.setUploadAction([this, &window] { online::showUploadWindow(values_, &window); });
   print::showPrintWindow(this, values_);
   refresh();
 }

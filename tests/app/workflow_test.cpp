@@ -19,6 +19,8 @@
 #include "data/journaltable.h"
 #include "dbase/paths.h"
 #include "guifixture.h"
+#include "print/printwindow.h"
+#include "statement/forms.h"
 #include "years/yearfileswindow.h"
 
 namespace {
@@ -326,9 +328,21 @@ TEST_F(Workflow, PrintMenuAndButtonOpenThePrintWindow) {
     shown = QString::fromLatin1(dialog.metaObject()->className());
     dialog.reject();
   });
+  bool uploadOffered = false;
+  gui.onModal([&](QDialog& dialog) {
+    // Set usable by the main window; the box itself opens with "Abrechnung - Sorvat".
+    uploadOffered = !static_cast<print::PrintWindow&>(dialog)
+                         .formRadio(statement::FormChoice::Upload)
+                         ->testAttribute(Qt::WA_Disabled);
+    dialog.reject();
+  });
   QTest::mouseClick(m().printButton, Qt::LeftButton);
   Gui::settle();
   EXPECT_EQ(shown, QStringLiteral("print::PrintWindow"));
+  // From the main window the statement box offers the upload.
+  QTest::mouseClick(m().printButton, Qt::LeftButton);
+  Gui::settle();
+  EXPECT_TRUE(uploadOffered);
   EXPECT_EQ(gui.pendingScripts(), 0u);
 }
 

@@ -15,6 +15,7 @@
 #include "data/cp1252.h"
 #include "data/indexrebuild.h"
 #include "dbase/paths.h"
+#include "online/updatecheck.h"
 #include "util/accessible.h"
 #include "util/prompter.h"
 #include "util/scalewindow.h"
@@ -248,6 +249,7 @@ std::optional<YearLine> YearFilesWindow::selectedLine() const {
 }
 
 void YearFilesWindow::openSelectedYear() {
+  online::checkForUpdate(values_, online::CheckMode::Quiet);
   if (lines_.empty()) {
     util::prompter().showMessage(QString::fromUtf8("Keine Rechnung vorhanden! Eröffnen Sie ein neues Jahr!"));
     return;
@@ -261,6 +263,7 @@ void YearFilesWindow::openSelectedYear() {
 }
 
 void YearFilesWindow::startNewYear() {
+  online::checkForUpdate(values_, online::CheckMode::Quiet);
   carryMode_ = 0;
   {
     const QSignalBlocker blocker(newYearMode_);

@@ -22,6 +22,7 @@
 #include "data/error.h"
 #include "data/yearfiles.h"
 #include "dbase/error.h"
+#include "online/updatecheck.h"
 #include "print/accountselectiondialog.h"
 #include "print/error.h"
 #include "print/journalrangedialog.h"
@@ -331,6 +332,7 @@ void PrintWindow::startList() {
   byMainGroup_ = applyChoice(engine_, readChoice());
   accountSelectionDialog_->detailsCheck()->setVisible(engine_.accountListing == 1);
   if (engine_.listKind == kAnnualStatement) {
+    online::checkForUpdate(values_, online::CheckMode::Quiet);
     showStatementBox();
     return;
   }

@@ -17,6 +17,7 @@
 #include "dbase/paths.h"
 #include "dbase/query.h"
 #include "dbase/table.h"
+#include "online/serversettings.h"
 #include "statement/balance.h"
 #include "years/newyear.h"
 
@@ -262,7 +263,8 @@ CarryResult applyClosing(const CarryPlan& plan, util::Prompter& prompter) {
     std::string missing;
     const std::optional<NewYear> names = createYear(plan.values, year, &missing);
     if (!names) {
-      prompter.showMessage(data::missingFileMessage(missing, u""));
+      prompter.showMessage(
+          data::missingFileMessage(missing, online::serverAddress(plan.values.programmordner)));
       result.outcome = CarryResult::Outcome::TemplateMissing;
       return result;
     }

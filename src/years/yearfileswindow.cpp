@@ -15,6 +15,7 @@
 #include "data/cp1252.h"
 #include "data/indexrebuild.h"
 #include "dbase/paths.h"
+#include "online/serversettings.h"
 #include "online/updatecheck.h"
 #include "util/accessible.h"
 #include "util/prompter.h"
@@ -348,7 +349,8 @@ void YearFilesWindow::confirmNewYear() {
   }
   if (!newYear_) {
     hideEditPanel();
-    util::prompter().showMessage(data::missingFileMessage(missing, u""));
+    util::prompter().showMessage(
+        data::missingFileMessage(missing, online::serverAddress(values_.programmordner)));
     if (terminate_) terminate_();
     return;
   }

@@ -32,8 +32,9 @@ done
 for page in kolvtool kolvdbf; do
   ls "$root"/usr/share/man/man1/$page.1* >/dev/null || fail "man page $page"
 done
-"$root/usr/bin/kolvtool" --help | grep -q "kolvtool list" || fail "kolvtool --help"
-"$root/usr/bin/kolvdbf" --help | grep -q "kolvdbf check" || fail "kolvdbf --help"
+# The whole help first: grep -q would stop reading and break the pipe of a long help.
+help=$("$root/usr/bin/kolvtool" --help) && grep -q "kolvtool list" <<<"$help" || fail "kolvtool --help"
+help=$("$root/usr/bin/kolvdbf" --help) && grep -q "kolvdbf check" <<<"$help" || fail "kolvdbf --help"
 
 # First start: the data folder is made in the user's folder with the templates; nothing is
 # written beside the installed program. The program then waits in the year files window.

@@ -20,6 +20,7 @@
 #include "util/programinfo.h"
 #include "util/prompter.h"
 #include "util/settingswindow.h"
+#include "years/planchoicewindow.h"
 #include "years/yearfileswindow.h"
 
 namespace app {
@@ -33,6 +34,7 @@ constexpr int kMenuBarHelp = 1005;
 constexpr int kGuidelinesHelp = 1006;
 constexpr int kAccountHelp = 1006;
 constexpr int kYearFilesHelp = 1008;
+constexpr int kPlanChoiceHelp = 1004;
 constexpr int kHelpContentsHelp = 1009;
 constexpr int kPanelHelp = 100;
 const char* const kScreenKeyword = "Bildschirm";
@@ -48,6 +50,7 @@ void MainWindow::buildUtilities() {
   calculatorWindow = new util::CalculatorWindow(this);
 
   util::setHelpContext(this, kMainHelp);
+  if (planChoice_) util::setHelpContext(planChoice_, kPlanChoiceHelp);
   util::setHelpContext(bodyPanel, kPanelHelp);
   util::setHelpContext(dateField, kMainHelp);
   for (QWidget* w : {static_cast<QWidget*>(dateInput), static_cast<QWidget*>(textEdit),
@@ -78,7 +81,12 @@ void MainWindow::buildUtilities() {
 
 void MainWindow::setWindowHelp() {
   if (accountChoice_) util::setHelpContext(accountChoice_, kAccountHelp);
-  if (yearFiles_) util::setHelpContext(yearFiles_, kYearFilesHelp);
+  if (yearFiles_) {
+    util::setHelpContext(yearFiles_, kYearFilesHelp);
+    yearFiles_->helpButton->setEnabled(true);
+    connect(yearFiles_->helpButton, &QPushButton::clicked, this,
+            [this] { help_->showContext(kYearFilesHelp); });
+  }
 }
 
 util::HelpViewer& MainWindow::help() { return *help_; }

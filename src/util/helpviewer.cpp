@@ -106,12 +106,25 @@ void HelpViewer::closeAll() {
   if (window_) window_->close();
 }
 
+namespace {
+
+HelpViewer*& programHelp() {
+  static HelpViewer* viewer = nullptr;
+  return viewer;
+}
+
+}  // namespace
+
+bool showProgramHelp(const HelpRequest& request) { return programHelp() && programHelp()->show(request); }
+
 HelpKey::HelpKey(HelpViewer& viewer) : viewer_(viewer) {
   if (qApp) qApp->installEventFilter(this);
+  programHelp() = &viewer_;
 }
 
 HelpKey::~HelpKey() {
   if (qApp) qApp->removeEventFilter(this);
+  if (programHelp() == &viewer_) programHelp() = nullptr;
 }
 
 bool HelpKey::eventFilter(QObject* watched, QEvent* event) {
@@ -120,8 +133,8 @@ bool HelpKey::eventFilter(QObject* watched, QEvent* event) {
   if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier) return false;
   // The press travels from the focused control to its parents: act once, where it starts.
   QWidget* target = QApplication::focusWidget();
-  if (!target) target = QApplication::activeWindow();
-  if (watched != target) return false;
+  if (!target) target = qobject_cast<QWidget*>(watched);
+  if (!target || watched != target) return false;
   if (const std::optional<HelpRequest> request = helpRequestFor(target)) viewer_.show(*request);
   return true;
 }

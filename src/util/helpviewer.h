@@ -54,8 +54,13 @@ class HelpViewer {
   QPointer<HelpWindow> window_;
 };
 
+// The help of the running program, for the help buttons of windows that do not know the main
+// window: false when there is none or it shows nothing.
+bool showProgramHelp(const HelpRequest& request);
+
 // F1 in any window of the program: the help request of the focused control (or of its nearest
-// parent that names one). Lives as long as the viewer it asks.
+// parent that names one). Lives as long as the viewer it asks, which is the program's help while
+// it lives.
 class HelpKey : public QObject {
  public:
   explicit HelpKey(HelpViewer& viewer);

@@ -33,6 +33,7 @@
 #include "util/helpwindow.h"
 #include "util/infowindow.h"
 #include "util/settingswindow.h"
+#include "years/yearfileswindow.h"
 
 namespace {
 
@@ -57,9 +58,9 @@ void clickMenuBar(app::MainWindow& m, const char* name) {
   Gui::settle();
 }
 
-// Opens the menu "Hilfe" and clicks one of its entries.
-void clickHelpMenu(app::MainWindow& m, const char* name) {
-  auto* help = m.findChild<QMenu*>(QStringLiteral("helpMenu"));
+// Opens a menu of the menu bar and clicks one of its entries.
+void clickMenu(app::MainWindow& m, const char* menu, const char* name) {
+  auto* help = m.findChild<QMenu*>(QString::fromLatin1(menu));
   QAction* action = m.findChild<QAction*>(QString::fromLatin1(name));
   ASSERT_TRUE(help && action && action->isEnabled()) << name;
   QTest::mouseClick(m.menuBar(), Qt::LeftButton, {},
@@ -69,6 +70,8 @@ void clickHelpMenu(app::MainWindow& m, const char* name) {
   QTest::mouseClick(help, Qt::LeftButton, {}, help->actionGeometry(action).center());
   Gui::settle();
 }
+
+void clickHelpMenu(app::MainWindow& m, const char* name) { clickMenu(m, "helpMenu", name); }
 
 void clickAll(std::initializer_list<QPushButton*> buttons) {
   for (QPushButton* b : buttons) QTest::mouseClick(b, Qt::LeftButton);
@@ -359,6 +362,55 @@ TEST_F(Help, F1InsideTheSettingsWindow) {
   EXPECT_EQ(onEdit, QStringLiteral("/einstellungen.htm"));
   EXPECT_TRUE(helpEnabled);
   EXPECT_EQ(onEnd, QString());
+}
+
+// F1 in a modal window: the key goes to the control that has the focus there.
+void pressF1In(QDialog& dialog) {
+  QWidget* focused = dialog.focusWidget() ? dialog.focusWidget() : &dialog;
+  QTest::keyClick(focused, Qt::Key_F1);
+  Gui::settle();
+}
+
+TEST_F(Help, WindowsShownFromTheMainWindowHaveTheirTopics) {
+  app::MainWindow& m = gui.main();
+  QString inAccountChoice;
+  QString inYearFiles;
+  QString byYearFilesButton;
+  QString inPlanChoice;
+  gui.onModal([&](QDialog& d) {
+    pressF1In(d);
+    inAccountChoice = shownTopic();
+    hideHelp();
+    d.reject();
+  });
+  QTest::mouseClick(m.chooseKindButton, Qt::LeftButton);
+  Gui::settle();
+  gui.onModal([&](QDialog& d) {
+    pressF1In(d);
+    inYearFiles = shownTopic();
+    hideHelp();
+    auto& years = static_cast<years::YearFilesWindow&>(d);
+    QTest::mouseClick(years.helpButton, Qt::LeftButton);
+    Gui::settle();
+    byYearFilesButton = shownTopic();
+    hideHelp();
+    years.yearList->setCurrentRow(0);  // the window is left by opening a year
+    QTest::mouseClick(years.openYearButton, Qt::LeftButton);
+  });
+  QTest::mouseClick(m.switchYearButton, Qt::LeftButton);
+  Gui::settle();
+  gui.onModal([&](QDialog& d) {
+    pressF1In(d);
+    inPlanChoice = shownTopic();
+    hideHelp();
+    d.reject();
+  });
+  clickMenu(m, "extrasMenu", "changePlanAction");
+  EXPECT_EQ(inAccountChoice.toStdString(), "/konto.htm");
+  EXPECT_EQ(inYearFiles.toStdString(), "/jahre.htm");
+  EXPECT_EQ(byYearFilesButton.toStdString(), "/jahre.htm");
+  EXPECT_EQ(inPlanChoice.toStdString(), "/eingabe.htm");
+  EXPECT_EQ(gui.pendingScripts(), 0u);
 }
 
 TEST(HelpWithoutFile, F1ShowsNothing) {

@@ -47,12 +47,12 @@ TEST_F(Help, ContextMapOfTheFileNamesTheTopics) {
   const auto file = util::ChmFile::open(folder() + "kolv2015.chm");
   ASSERT_TRUE(file);
   const std::pair<uint32_t, const char*> mapped[] = {
-      {1001, "/hauptfenster.htm"}, {1004, "/eingabe.htm"},     {1005, "/menue.htm"},
-      {1006, "/konto.htm"},        {1009, "/anweisungen.htm"}, {100, "/arbeitsbereich.htm"},
-      {1003, "/einstellungen.htm"}};
+      {1001, "/hauptfenster.htm"},  {1004, "/eingabe.htm"},     {1005, "/menue.htm"},
+      {1006, "/konto.htm"},         {1009, "/anweisungen.htm"}, {100, "/arbeitsbereich.htm"},
+      {1003, "/einstellungen.htm"}, {1008, "/jahre.htm"}};
   for (const auto& [context, topic] : mapped)
     EXPECT_EQ(file->contextTopic(context), QString::fromLatin1(topic));
-  for (uint32_t missing : {0u, 1u, 3u, 4u, 1008u, 4711u})
+  for (uint32_t missing : {0u, 1u, 3u, 4u, 1002u, 4711u})
     EXPECT_EQ(file->contextTopic(missing), std::nullopt);
   EXPECT_EQ(file->title(), QStringLiteral("Kolvan-Hilfe"));
   ASSERT_EQ(file->index().size(), 2u);

@@ -30,6 +30,7 @@ const Topic kTopics[] = {
     {"bildschirm.htm", "Der Bildschirm", "<p>Der Eingabebildschirm</p>", 0},
     {"arbeitsbereich.htm", "Der Arbeitsbereich", "<p>Journal und Eingabe</p>", 100},
     {"einstellungen.htm", "Die Einstellungen", "<p>Ränder und Schriften</p>", 1003},
+    {"jahre.htm", "Die Rechnungsjahre", "<p>Öffnen, anlegen, sichern</p>", 1008},
 };
 
 bool writeBytes(const QString& path, const QByteArray& bytes) {

@@ -203,7 +203,7 @@ PrintWindow::PrintWindow(QWidget* parent, int skala) : QDialog(parent) {
       {"1 - Titelblatt", "titlePageRadio"},
       {"2 - Zusammenfassung", "summaryRadio"},
       {"3 - Vermögensstand ", "assetStatementRadio"},
-      {"4 - Spezifizierung", "specificationRadio"},
+      {"4 - Spezifizierung", "accountBreakdownRadio"},
       {"--> WEB-Übermittlung der Daten an die Sorvat", "uploadRadio"},
   };
   for (const auto& [text, name] : forms)

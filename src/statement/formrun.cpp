@@ -38,8 +38,8 @@ void produceForms(print::PageEngine& e, const FormSource& source, FormChoice cho
       case FormChoice::AssetStatement:
         drawAssetStatement(e, source);
         break;
-      case FormChoice::Specification:
-        drawSpecification(e, source);
+      case FormChoice::AccountBreakdown:
+        drawAccountBreakdown(e, source);
         break;
       default:
         break;

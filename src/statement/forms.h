@@ -1,7 +1,7 @@
 #pragma once
 
 // The annual statement: the title page and the three numbered forms (summary, asset statement,
-// specification), drawn through the page engine on paper or on the screen page.
+// account breakdown), drawn through the page engine on paper or on the screen page.
 
 #include <QString>
 #include <string>
@@ -36,16 +36,16 @@ struct FormSource {
 void drawTitlePage(print::PageEngine& e, const FormTitle& title);
 void drawSummary(print::PageEngine& e, const FormSource& source);
 void drawAssetStatement(print::PageEngine& e, const FormSource& source);
-void drawSpecification(print::PageEngine& e, const FormSource& source);
+void drawAccountBreakdown(print::PageEngine& e, const FormSource& source);
 
 // The choice of the statement box.
 enum class FormChoice {
-  All = 0,             // "ALLE FORMULARE"
-  TitlePage = 1,       // "1 - Titelblatt"
-  Summary = 2,         // "2 - Zusammenfassung"
-  AssetStatement = 3,  // "3 - Vermögensstand "
-  Specification = 4,   // "4 - Spezifizierung"
-  Upload = 5,          // "--> WEB-Übermittlung der Daten an die Sorvat"
+  All = 0,               // "ALLE FORMULARE"
+  TitlePage = 1,         // "1 - Titelblatt"
+  Summary = 2,           // "2 - Zusammenfassung"
+  AssetStatement = 3,    // "3 - Vermögensstand "
+  AccountBreakdown = 4,  // "4 - Spezifizierung"
+  Upload = 5,            // "--> WEB-Übermittlung der Daten an die Sorvat"
 };
 
 // Where the production sends the forms: the print window, the tool, tests.

@@ -42,9 +42,11 @@ ToolOptions parse(const QString& command, const QStringList& args) {
   const bool pdf = o.command == QLatin1String("statement");
   const QString outputOption = pdf ? QStringLiteral("--pdf") : QStringLiteral("--out");
   static const std::map<QString, FormChoice> forms = {
-      {QStringLiteral("all"), FormChoice::All},         {QStringLiteral("1"), FormChoice::TitlePage},
-      {QStringLiteral("2"), FormChoice::Summary},       {QStringLiteral("3"), FormChoice::AssetStatement},
-      {QStringLiteral("4"), FormChoice::Specification},
+      {QStringLiteral("all"), FormChoice::All},
+      {QStringLiteral("1"), FormChoice::TitlePage},
+      {QStringLiteral("2"), FormChoice::Summary},
+      {QStringLiteral("3"), FormChoice::AssetStatement},
+      {QStringLiteral("4"), FormChoice::AccountBreakdown},
   };
   for (int i = 1; i < args.size(); ++i) {
     const QString& a = args[i];

@@ -1,5 +1,5 @@
-// The summary (form 1) and the specification (form 3): the same six sections and totals, the
-// specification breaking every main group down into its accounts.
+// The summary (form 1) and the account breakdown (form 3): the same six sections and totals, the
+// breakdown taking every main group down to its accounts.
 #include <functional>
 
 #include "data/accountcode.h"
@@ -54,8 +54,8 @@ QString shownCode(std::string_view code) { return text(code.starts_with(' ') ? c
 
 class SummaryDrawer {
  public:
-  SummaryDrawer(PageEngine& e, const FormSource& source, bool specification)
-      : e_(e), source_(source), specification_(specification) {}
+  SummaryDrawer(PageEngine& e, const FormSource& source, bool breakdown)
+      : e_(e), source_(source), breakdown_(breakdown) {}
 
   void draw() {
     e_.setSize(11);
@@ -63,7 +63,7 @@ class SummaryDrawer {
     amountRoom_ = e_.textWidth(QStringLiteral("100.000.000.000"));
     e_.surface().clear();
     const QString year = text(source_.title.year);
-    if (specification_)
+    if (breakdown_)
       drawFormHead(e_, source_.title, QStringLiteral("(Formular 3 von 4)"),
                    QStringLiteral("SPEZIFIZIERUNG DER EINZELNEN GRUPPEN-POSTEN Jahr - ") + year, 2);
     else
@@ -111,7 +111,7 @@ class SummaryDrawer {
     size_t i = 0;
     while (i < rows.size()) {
       const std::string key(data::groupKey(rows[i]->cod));
-      if (specification_) {
+      if (breakdown_) {
         advance(e_, 2);
         e_.setBold(true);
         if (e_.ensureRoom())
@@ -129,7 +129,7 @@ class SummaryDrawer {
             sum->add(f * rows[i]->einnahme, f * rows[i]->ausgabe);
           last = rows[i];
         }
-        if (specification_) drawAccountLine(account);
+        if (breakdown_) drawAccountLine(account);
         e_.subGroupSum.clear();
       }
       drawMainGroupTotal(key, *last);
@@ -179,7 +179,7 @@ class SummaryDrawer {
     if (net == 0) return;
     const QString amount = e_.amountText(net);
     e_.setBold(true);
-    if (specification_) {
+    if (breakdown_) {
       // Beside the group's last account line.
       if (e_.ensureRoom()) e_.textRight(e_.xExpense, e_.linePos, amount);
     } else {
@@ -199,11 +199,11 @@ class SummaryDrawer {
     e_.setBold(true);
     const QString t = filled(QStringLiteral("SUMME"));
     advance(e_, 1);
-    totalLine(t, amount, !specification_ && number <= 3 ? e_.xIncome : e_.xExpense);
+    totalLine(t, amount, !breakdown_ && number <= 3 ? e_.xIncome : e_.xExpense);
     e_.setBold(false);
     if (number == 1) {
       advance(e_, 2);
-      const int reach = specification_ ? e_.xExpense : e_.xIncome;
+      const int reach = breakdown_ ? e_.xExpense : e_.xIncome;
       QString stars;
       while (e_.textWidth(stars) < reach) stars += QStringLiteral("* ");
       if (e_.ensureRoom()) e_.text(e_.xLeft, e_.linePos, stars);
@@ -217,7 +217,7 @@ class SummaryDrawer {
 
   PageEngine& e_;
   const FormSource& source_;
-  bool specification_;
+  bool breakdown_;
   int amountRoom_ = 0;
 };
 
@@ -228,7 +228,7 @@ void drawSummary(PageEngine& e, const FormSource& source) {
   SummaryDrawer(e, source, false).draw();
 }
 
-void drawSpecification(PageEngine& e, const FormSource& source) {
+void drawAccountBreakdown(PageEngine& e, const FormSource& source) {
   requireSummable(source.journal);
   SummaryDrawer(e, source, true).draw();
 }

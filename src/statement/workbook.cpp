@@ -122,7 +122,7 @@ class Builder {
     if (progress_) progress_(done_, total_);
   }
 
-  // Writes one section's journal rows and specification rows; returns its income minus expense
+  // Writes one section's journal rows and account breakdown rows; returns its income minus expense
   // over the groups that got a group row.
   int64_t section(int number, const Section& s, const std::vector<const JournalEntry*>& rows, Sheet& entries,
                   Sheet& accounts) {

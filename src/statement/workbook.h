@@ -2,7 +2,7 @@
 
 // The workbook the diocesan office receives: the parish, the carry-over of every account group,
 // the journal of all movements of the cash, asset and liability accounts, and a per-account
-// specification with group totals. Built as plain cells first, then written as .xlsx.
+// account breakdown with group totals. Built as plain cells first, then written as .xlsx.
 
 #include <QString>
 #include <cstdint>

@@ -169,7 +169,7 @@ TEST(Summary, LongTextsAreCutBeforeTheAmount) {
       r.text = std::string(60, 'M');
     }
   const print::PlanLookup plan(records);
-  for (FormChoice form : {FormChoice::Summary, FormChoice::Specification}) {
+  for (FormChoice form : {FormChoice::Summary, FormChoice::AccountBreakdown}) {
     FormRun run(kLongSheet);
     run.produce(form, typicalYear(), plan);
     run.e.setSize(11);
@@ -190,7 +190,7 @@ TEST(Summary, LongTextsAreCutBeforeTheAmount) {
   }
 }
 
-TEST(Specification, BreaksEveryGroupDownIntoItsAccounts) {
+TEST(AccountBreakdown, BreaksEveryGroupDownIntoItsAccounts) {
   const QStringList expected = {
       "Ort: Brixen",
       "Pfarrei: ST. MARTIN | (Formular 3 von 4)",
@@ -236,26 +236,26 @@ TEST(Specification, BreaksEveryGroupDownIntoItsAccounts) {
       "SUMME | -250,00",
       "GESAMTSUMME VERMÖGEN | 520,00",
   };
-  EXPECT_EQ(formRows(FormChoice::Specification, typicalYear()), expected);
+  EXPECT_EQ(formRows(FormChoice::AccountBreakdown, typicalYear()), expected);
 }
 
-TEST(Specification, AccountMissingFromThePlanTakesTheNextRecordsText) {
+TEST(AccountBreakdown, AccountMissingFromThePlanTakesTheNextRecordsText) {
   // " E0105" is not in the plan: the nearest record after it is " E0201" "Spenden".
   const print::Entries journal = {entry(1, "02.01.2023", " E0101", " C0101", "Sammlung", 4000, 0),
                                   entry(2, "03.01.2023", " E0105", " C0101", "Stipendium", 1000, 0),
                                   entry(3, "04.01.2023", " E0105", " C0101", "Stipendium", 0, 1000)};
-  const QStringList rows = formRows(FormChoice::Specification, journal);
+  const QStringList rows = formRows(FormChoice::AccountBreakdown, journal);
   EXPECT_TRUE(rows.contains(QStringLiteral("E0101 Sammlungen | 40,00 | 40,00")));
   // An account netting to zero has no line; the group total stays on the line drawn last.
   EXPECT_EQ(printtest::countRows(rows, QStringLiteral("E0105")), 0);
   const print::Entries unknown = {entry(1, "02.01.2023", " E0105", " C0101", "Stipendium", 1000, 0)};
-  EXPECT_TRUE(
-      formRows(FormChoice::Specification, unknown).contains(QStringLiteral("E0105 Spenden | 10,00 | 10,00")));
+  EXPECT_TRUE(formRows(FormChoice::AccountBreakdown, unknown)
+                  .contains(QStringLiteral("E0105 Spenden | 10,00 | 10,00")));
 }
 
-TEST(Specification, AmountsStandOnBothColumns) {
+TEST(AccountBreakdown, AmountsStandOnBothColumns) {
   FormRun run(kLongSheet);
-  run.produce(FormChoice::Specification, typicalYear(), formtest::plan());
+  run.produce(FormChoice::AccountBreakdown, typicalYear(), formtest::plan());
   const auto* account = run.find(QStringLiteral("50,00"));
   const auto* group = run.find(QStringLiteral("150,00"));
   ASSERT_NE(account, nullptr);

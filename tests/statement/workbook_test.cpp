@@ -136,7 +136,7 @@ TEST_F(Workbook, JournalHoldsEveryMovementByItsSection) {
   EXPECT_EQ(rows(cells, QStringLiteral("Journal"), 2, 16), expected);
 }
 
-TEST_F(Workbook, SpecificationHasAccountRowsAndGroupRowsWithTheirMarkers) {
+TEST_F(Workbook, AccountBreakdownHasAccountRowsAndGroupRowsWithTheirMarkers) {
   const Cells cells = write(formtest::typicalYear());
   const QString k = QStringLiteral(" F=s:KONTOBEWEGUNG");
   const QString o = QStringLiteral(" F=s:OBLIGATIONEN-WERTPAPIERE");

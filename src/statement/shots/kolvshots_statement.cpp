@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
       {statement::FormChoice::TitlePage, "statement_title_page"},
       {statement::FormChoice::Summary, "statement_summary"},
       {statement::FormChoice::AssetStatement, "statement_asset_page"},
-      {statement::FormChoice::Specification, "statement_specification"},
+      {statement::FormChoice::AccountBreakdown, "statement_accountBreakdown"},
   };
   for (const auto& [form, file] : forms) {
     bool taken = false;

@@ -474,6 +474,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
       showError(QString::fromUtf8(e.what()));
     }
   }
+  help_->closeAll();
   event->accept();
 }
 

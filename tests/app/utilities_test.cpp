@@ -309,6 +309,12 @@ INSTANTIATE_TEST_SUITE_P(
         F1Case{"NewEntryButton", [](app::MainWindow& m) { return m.newEntryButton; }, "/arbeitsbereich.htm"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Help, ClosingTheProgramClosesTheHelp) {
+  ASSERT_TRUE(gui.main().help().showContext(1004));
+  gui.stop();
+  EXPECT_FALSE(gui.main().help().window()->isVisible());
+}
+
 TEST_F(Help, KeywordOnTheManualButtonOpensTheIndex) {
   app::MainWindow& m = gui.main();
   m.manualButton->setFocus();

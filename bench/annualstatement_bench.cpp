@@ -6,8 +6,8 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
-#include "print/sampleyear.h"
-#include "statement/statementtool.h"
+#include "support/sampleyear.h"
+#include "tool/statementtool.h"
 
 namespace {
 

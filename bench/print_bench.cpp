@@ -6,8 +6,8 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
-#include "print/pdflist.h"
-#include "print/sampleyear.h"
+#include "support/sampleyear.h"
+#include "tool/pdflist.h"
 
 namespace {
 

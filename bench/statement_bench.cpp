@@ -7,11 +7,11 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
-#include "data/standardplan.h"
-#include "print/sampleyear.h"
-#include "statement/balance.h"
-#include "util/scriptedprompter.h"
-#include "years/yearclosing.h"
+#include "core/data/standardplan.h"
+#include "core/statement/balance.h"
+#include "core/util/scriptedprompter.h"
+#include "core/years/yearclosing.h"
+#include "support/sampleyear.h"
 
 namespace {
 

@@ -5,12 +5,11 @@
 #   OUTDIR/write_paths_fuzz OUTDIR/corpus-write OUTDIR/corpus -timeout=10 -max_total_time=600
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-out=${1:-$here/../build/fuzz}
+out=$(mkdir -p "${1:-$here/../build/fuzz-out}" && cd "${1:-$here/../build/fuzz-out}" && pwd)
+build="$here/../build/fuzz"
+CC=clang CXX=clang++ cmake -S "$here/.." -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DKOLV_FUZZ=ON -DKOLV_TESTS=OFF -DKOLV_BENCH=OFF -DKOLV_SHOTS=OFF >/dev/null
+cmake --build "$build" --target open_table_fuzz write_paths_fuzz make_seed
+cp "$build"/fuzz/open_table_fuzz "$build"/fuzz/write_paths_fuzz "$build"/fuzz/make_seed "$out"/
 mkdir -p "$out/corpus" "$out/corpus-write"
-srcs=$(ls "$here"/../src/dbase/*.cpp)
-for target in open_table_fuzz write_paths_fuzz; do
-  clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-    -I"$here/../src" "$here/$target.cpp" $srcs -o "$out/$target"
-done
-clang++ -std=c++20 -O1 -I"$here/../src" "$here/make_seed.cpp" $srcs -o "$out/make_seed"
 "$out/make_seed" "$out/corpus"

@@ -1,6 +1,6 @@
-#include "util/application.h"
+#include "gui/utilities/application.h"
 
-#include "app/program.h"
+#include "gui/main/program.h"
 
 int main(int argc, char** argv) {
   util::Application application(argc, argv);

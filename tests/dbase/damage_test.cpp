@@ -6,7 +6,7 @@
 
 #include "dbase/table.h"
 #include "dbase/view.h"
-#include "dbase_test_support.h"
+#include "support/dbasefixture.h"
 
 namespace dbase {
 namespace {

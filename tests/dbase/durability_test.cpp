@@ -10,7 +10,7 @@
 
 #include "dbase/reindex.h"
 #include "dbase/view.h"
-#include "dbase_test_support.h"
+#include "support/dbasefixture.h"
 
 namespace dbase {
 namespace {

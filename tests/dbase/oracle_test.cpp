@@ -4,7 +4,7 @@
 #include <random>
 
 #include "dbase/view.h"
-#include "dbase_test_support.h"
+#include "support/dbasefixture.h"
 
 namespace dbase {
 namespace {

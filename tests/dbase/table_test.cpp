@@ -12,7 +12,7 @@
 #include "dbase/reindex.h"
 #include "dbase/table.h"
 #include "dbase/view.h"
-#include "dbase_test_support.h"
+#include "support/dbasefixture.h"
 
 namespace dbase {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "dbase/view.h"
-#include "dbase_test_support.h"
+#include "support/dbasefixture.h"
 
 namespace dbase {
 namespace {

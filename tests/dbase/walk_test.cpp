@@ -10,7 +10,7 @@
 
 #include "dbase/reindex.h"
 #include "dbase/table.h"
-#include "dbase_test_support.h"
+#include "support/dbasefixture.h"
 
 namespace dbase {
 namespace {

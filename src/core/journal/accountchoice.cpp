@@ -1,0 +1,236 @@
+#include "core/journal/accountchoice.h"
+
+#include "core/data/accountcode.h"
+#include "core/data/cp1252.h"
+#include "core/data/journaltable.h"
+#include "core/data/plantable.h"
+#include "core/data/tablefields.h"
+
+namespace app {
+
+namespace jf = data::journal;
+namespace pf = data::plan;
+
+namespace {
+
+bool containsKind(const std::string& code, const std::string& kind) {
+  return !kind.empty() && code.find(kind) != std::string::npos;
+}
+bool equalCode(const std::string& code, const std::string& wanted) { return code == wanted; }
+
+// The calculated first column of each list.
+std::string listText(AccountChoice::List list, const data::PlanRecord& r) {
+  switch (list) {
+    case AccountChoice::Art:
+      return std::string(1, data::kindLetter(r.cod)) + "-" + r.texta;
+    case AccountChoice::Hauptgruppe:
+      return std::string(data::mainGroup(r.cod)) + "-" + r.texth;
+    case AccountChoice::KassaGruppe:
+      return std::string(data::kindAndMain(r.cod)) + "-" + r.text;
+    case AccountChoice::Untergruppe:
+    case AccountChoice::KassaUntergruppe:
+      break;
+  }
+  return std::string(data::subGroup(r.cod)) + "-" + r.text;
+}
+
+const std::array<std::string_view, 6> kRestored = {jf::kCod,      jf::kCodd,    jf::kEa,
+                                                   jf::kEinnahme, jf::kAusgabe, jf::kEroeffnung};
+
+}  // namespace
+
+AccountChoice::AccountChoice(EntryLogic& entry, JournalViews& views) : entry_(entry), views_(views) {}
+
+void AccountChoice::start() {
+  const auto plan = views_.planTable();
+  if (!plan) return;
+  for (int i = 0; i < kLists; ++i) {
+    lists_[static_cast<size_t>(i)].emplace(plan);
+    lists_[static_cast<size_t>(i)]->setOrder(i == Art ? "K" : "COD");
+  }
+  active_ = true;
+  before_.reset();
+  if (entry_.hasRow()) before_ = views_.journal().current();
+  entryCode_ = entry_.cod();
+  accountCode_ = entryCode_.empty() ? std::string(data::kDefaultAccount) : entryCode_;
+  const std::string codd = entry_.codd();
+  cashCode_ = codd.empty() ? std::string(data::kDefaultCashAccount) : codd;
+  entry_.setChoiceOpening(entry_.panelOpening());
+  refreshLists();
+}
+
+bool AccountChoice::cashListsVisible() const {
+  const char kind = data::kindLetter(accountCode_);
+  return !((kind == data::kLiabilities || kind == data::kAssets) && entry_.choiceOpening());
+}
+
+void AccountChoice::positionOn(List list, bool (*match)(const std::string&, const std::string&),
+                               const std::string& wanted) {
+  dbase::View& v = view(list);
+  for (bool ok = v.first(); ok; ok = v.next()) {
+    if (match(data::readText(v.current(), pf::kCod), wanted)) return;
+  }
+  v.first();
+}
+
+void AccountChoice::refreshLists() {
+  if (!active_) return;
+  const std::string kind(1, data::kindLetter(accountCode_));
+  const std::string mg4(data::groupKey(accountCode_));
+  view(Art).setRange(std::string("10"), std::string("90"));
+  view(Hauptgruppe).setRange("H" + kind, "H" + kind + "9");
+  view(Untergruppe).setRange(mg4, mg4 + "9");
+  // The main group records of C01 to C04 (HC05.. are other assets).
+  view(KassaGruppe).setRange(std::string("HC01"), std::string("HC04\xFF"));
+  const std::string codd = entry_.codd();
+  const char cashKind = data::kindLetter(codd);
+  if (cashKind == data::kLiabilities ||
+      (cashKind == data::kAssets && data::mainGroupNumber(codd).value_or(0) > 4))
+    cashCode_ = std::string(data::kDefaultCashAccount);
+  const std::string cash4(data::groupKey(cashCode_));
+  view(KassaUntergruppe).setRange(cash4 + "00", cash4 + "90");
+
+  positionOn(Art, containsKind, kind);
+  positionOn(Hauptgruppe, equalCode, "H" + kind + std::string(data::mainGroup(accountCode_)) + "00");
+  positionOn(Untergruppe, equalCode, accountCode_);
+  positionOn(KassaGruppe, equalCode, "H" + std::string(data::kindAndMain(cashCode_)) + "00");
+  positionOn(KassaUntergruppe, equalCode, cashCode_);
+}
+
+std::vector<AccountChoice::Row> AccountChoice::rows(List list) {
+  std::vector<Row> result;
+  if (!active_) return result;
+  dbase::View& v = view(list);
+  const uint32_t saved = v.hasCurrent() ? v.recno() : 0;
+  for (bool ok = v.first(); ok; ok = v.next()) {
+    const data::PlanRecord record = data::readPlanRecord(v.current());
+    result.push_back(Row{v.recno(), record.cod, listText(list, record)});
+  }
+  if (saved == 0 || !v.gotoRecord(saved)) v.first();
+  return result;
+}
+
+uint32_t AccountChoice::current(List list) {
+  if (!active_) return 0;
+  return view(list).hasCurrent() ? view(list).recno() : 0;
+}
+
+void AccountChoice::setCurrent(List list, uint32_t recno) {
+  if (active_) view(list).gotoRecord(recno);
+}
+
+std::string AccountChoice::currentCode(List list) {
+  dbase::View& v = view(list);
+  return v.hasCurrent() ? data::readText(v.current(), pf::kCod) : std::string();
+}
+
+void AccountChoice::chosen(List list) {
+  if (!active_) return;
+  const std::string row = currentCode(list);
+  if (row.empty()) return;
+  switch (list) {
+    case Art:
+      if (data::kindLetter(row) != data::kindLetter(accountCode_))
+        accountCode_ = data::subGroupCode(data::kindLetter(row), 1, 1);
+      break;
+    case Hauptgruppe:
+      if (data::mainGroup(row) != data::mainGroup(accountCode_))
+        accountCode_ = " " + std::string(1, data::kindLetter(currentCode(Art))) +
+                       std::string(data::mainGroup(row)) + "01";
+      break;
+    case Untergruppe:
+      if (data::subGroup(row) != data::subGroup(accountCode_))
+        accountCode_ = " " + std::string(1, data::kindLetter(currentCode(Art))) +
+                       std::string(data::mainGroup(currentCode(Hauptgruppe))) +
+                       std::string(data::subGroup(row));
+      break;
+    case KassaGruppe:
+      if (data::kindAndMain(row) != data::kindAndMain(cashCode_))
+        cashCode_ = " " + std::string(data::kindAndMain(row)) + "01";
+      break;
+    case KassaUntergruppe:
+      if (data::subGroup(row) != data::subGroup(cashCode_))
+        cashCode_ =
+            " " + std::string(data::kindAndMain(currentCode(KassaGruppe))) + std::string(data::subGroup(row));
+      break;
+  }
+  refreshLists();
+}
+
+void AccountChoice::closeViews() {
+  search_.reset();
+  for (auto& list : lists_) list.reset();
+  active_ = false;
+}
+
+void AccountChoice::finish() {
+  if (!active_) return;
+  const std::string a = currentCode(Untergruppe);
+  const char kind = data::kindLetter(a);
+  const std::string codd = (entry_.choiceOpening() && (kind == data::kAssets || kind == data::kLiabilities))
+                               ? a
+                               : currentCode(KassaUntergruppe);
+  if (entry_.hasRow() && !a.empty()) {
+    dbase::View& journal = views_.journal();
+    journal.edit();
+    if (!codd.empty()) data::writeText(journal.record(), jf::kCodd, codd);
+    data::writeText(journal.record(), jf::kCod, a);
+    journal.post();
+  }
+  closeViews();
+}
+
+void AccountChoice::cancel() {
+  if (before_ && entry_.hasRow()) {
+    dbase::View& journal = views_.journal();
+    journal.edit();
+    for (std::string_view field : kRestored) {
+      const int index = journal.record().fieldIndex(field);
+      if (index >= 0) journal.record().setRaw(index, before_->raw(index));
+    }
+    journal.post();
+    entry_.showRowState();
+  }
+  accountCode_ = entryCode_;
+  closeViews();
+}
+
+void AccountChoice::startSearch() {
+  if (!active_) return;
+  searchStartCode_ = accountCode_;
+  searchFound_ = false;
+  search_.emplace(views_.planTable());
+  search_->setOrder("cod");
+  search_->setRange(std::string(" A"), std::string(" E9"));
+}
+
+bool AccountChoice::findNext(const std::string& term) {
+  if (!search_) return false;
+  if (searchFound_) search_->next();
+  const std::string wanted = data::upperCp1252(term);
+  for (bool ok = search_->hasCurrent() && !search_->eof(); ok; ok = search_->next()) {
+    const data::PlanRecord record = data::readPlanRecord(search_->current());
+    if (data::upperCp1252(record.texth).find(wanted) != std::string::npos ||
+        data::upperCp1252(record.text).find(wanted) != std::string::npos) {
+      searchFound_ = true;
+      accountCode_ =
+          data::subGroupCode(data::kindLetter(record.cod), data::mainGroupNumber(record.cod).value_or(0),
+                             data::subGroupNumber(record.cod).value_or(0));
+      refreshLists();
+      return true;
+    }
+  }
+  searchFound_ = false;
+  search_->first();
+  return false;
+}
+
+void AccountChoice::cancelSearch() {
+  accountCode_ = searchStartCode_;
+  refreshLists();
+  endSearch();
+}
+
+void AccountChoice::endSearch() { search_.reset(); }
+
+}  // namespace app

@@ -1,0 +1,281 @@
+#include "core/journal/entrylogic.h"
+
+#include <QDate>
+#include <cmath>
+
+#include "core/data/accountcode.h"
+#include "core/data/amount.h"
+#include "core/data/cp1252.h"
+#include "core/data/datetext.h"
+#include "core/data/journaltable.h"
+#include "core/data/tablefields.h"
+#include "core/util/prompter.h"
+
+namespace app {
+
+namespace jf = data::journal;
+
+namespace {
+
+dbase::Date today() { return data::fromQDate(QDate::currentDate()); }
+
+int wholeNumber(const dbase::Record& record, std::string_view field) {
+  const int index = record.fieldIndex(field);
+  if (index < 0) return 0;
+  const std::optional<double> value = record.number(index);
+  return value ? static_cast<int>(std::lround(*value)) : 0;
+}
+
+void setWholeNumber(dbase::Record& record, std::string_view field, int64_t value) {
+  data::writeScaled(record, field, value, 0);
+}
+
+}  // namespace
+
+EntryLogic::EntryLogic(util::ProgramValues& values, JournalViews& views) : values_(values), views_(views) {}
+
+QString EntryLogic::caption() const {
+  return data::fromCp1252(values_.titelzeile) + QString::fromUtf8(" - Einträge: ") +
+         QString::fromStdString(values_.eintraege);
+}
+
+bool EntryLogic::hasRow() { return views_.journalOpen() && (journal().hasCurrent() || journal().editing()); }
+
+bool EntryLogic::save(const std::function<void(dbase::Record&)>& change) {
+  if (!hasRow()) return false;
+  dbase::View& view = journal();
+  const bool wasEditing = view.editing();
+  if (!wasEditing) view.edit();
+  try {
+    change(view.record());
+    view.post();
+  } catch (...) {
+    // A failed change leaves the stored row as it was, not half-edited in the view.
+    if (!wasEditing) view.cancel();
+    throw;
+  }
+  return true;
+}
+
+std::optional<int64_t> EntryLogic::betrag() {
+  if (!hasRow()) return std::nullopt;
+  return data::readJournalEntry(journal().current()).betrag();
+}
+
+std::string EntryLogic::cod() {
+  return hasRow() ? data::readText(journal().current(), jf::kCod) : std::string();
+}
+
+std::string EntryLogic::codd() {
+  return hasRow() ? data::readText(journal().current(), jf::kCodd) : std::string();
+}
+
+void EntryLogic::moveAmount(int ea) {
+  direction_ = ea;
+  save([ea](dbase::Record& row) {
+    const int64_t sum = data::readScaled(row, jf::kEinnahme, 2) + data::readScaled(row, jf::kAusgabe, 2);
+    data::writeScaled(row, ea == jf::kExpense ? jf::kAusgabe : jf::kEinnahme, sum, 2);
+    data::writeScaled(row, ea == jf::kExpense ? jf::kEinnahme : jf::kAusgabe, 0, 2);
+    setWholeNumber(row, jf::kEa, ea);
+  });
+}
+
+void EntryLogic::selectExpense() { moveAmount(jf::kExpense); }
+void EntryLogic::selectIncome() { moveAmount(jf::kIncome); }
+
+void EntryLogic::selectDirection(int ea) {
+  if (ea == direction_) return;
+  if (ea == jf::kExpense) selectExpense();
+  if (ea == jf::kIncome) selectIncome();
+}
+
+void EntryLogic::setChoiceOpening(bool checked) {
+  if (checked == choiceOpening_) return;
+  choiceOpening_ = checked;
+  choiceOpeningChanged();
+}
+
+void EntryLogic::choiceOpeningChanged() {
+  int mark = 0;
+  if (choiceOpening_) {
+    save([](dbase::Record& row) {
+      if (wholeNumber(row, jf::kEroeffnung) != jf::kOpening)
+        setWholeNumber(row, jf::kEroeffnung, jf::kOpening);
+    });
+    panelOpening_ = true;
+  } else {
+    save([](dbase::Record& row) {
+      if (wholeNumber(row, jf::kEroeffnung) == jf::kOpening) setWholeNumber(row, jf::kEroeffnung, 0);
+    });
+    panelOpening_ = false;
+  }
+  if (hasRow()) mark = wholeNumber(journal().current(), jf::kEroeffnung);
+  setChoiceOpening(mark == jf::kOpening);
+}
+
+void EntryLogic::toggleOpening() {
+  panelOpening_ = !panelOpening_;
+  save([](dbase::Record&) {});
+}
+
+void EntryLogic::showRowState() {
+  if (!hasRow()) return;
+  const data::JournalEntry entry = data::readJournalEntry(journal().current());
+  if (entry.ea == jf::kExpense || entry.ea == jf::kIncome) direction_ = entry.ea;
+  panelOpening_ = choiceOpening_ = entry.isOpening();
+}
+
+void EntryLogic::afterMove() {
+  if (!hasRow()) return;
+  const int ea = wholeNumber(journal().current(), jf::kEa);
+  if (ea == jf::kExpense || ea == jf::kIncome) selectDirection(ea);
+  const int mark = wholeNumber(journal().current(), jf::kEroeffnung);
+  const bool opening = mark == 1 || mark == 2;
+  panelOpening_ = opening;
+  setChoiceOpening(opening);
+}
+
+bool EntryLogic::commitDate(const QString& typed) {
+  if (!hasRow()) return true;
+  const std::optional<dbase::Date> date = data::tryParseDate(typed);
+  if (!date) {
+    values_.heute = today();
+    return false;
+  }
+  try {
+    save([&](dbase::Record& row) { row.setDate(row.requireField(jf::kDatum), *date); });
+  } catch (const dbase::Error&) {
+    journal().cancel();
+    values_.heute = today();
+    return false;
+  }
+  return true;
+}
+
+void EntryLogic::setPickedDate(const dbase::Date& date) {
+  save([&](dbase::Record& row) { row.setDate(row.requireField(jf::kDatum), date); });
+}
+
+void EntryLogic::setText(const QString& text) {
+  const std::string bytes = data::toCp1252(text).substr(0, 63);
+  if (!hasRow() || data::readText(journal().current(), jf::kText) == bytes) return;
+  save([&](dbase::Record& row) { data::writeText(row, jf::kText, bytes); });
+}
+
+bool EntryLogic::commitAccount(const QString& typed) {
+  const std::string text = data::toCp1252(typed);
+  const std::string code = data::codeFromEditText(text);
+  if (views_.planHasCode(code)) {
+    save([&](dbase::Record& row) {
+      data::writeText(row, jf::kCod, code);
+      if (data::readText(row, jf::kCodd).empty()) data::writeText(row, jf::kCodd, kDefaultCash);
+    });
+    return true;
+  }
+  save([&](dbase::Record& row) {
+    data::writeText(row, jf::kCod, text == "A0000" ? std::string(data::kDefaultAccount) : code);
+  });
+  return false;
+}
+
+bool EntryLogic::commitCash(const QString& typed) {
+  const std::string code = data::codeFromEditText(data::toCp1252(typed));
+  save([&](dbase::Record& row) { data::writeText(row, jf::kCodd, code); });
+  return views_.planHasCode(code);
+}
+
+void EntryLogic::commitAmount(const QString& typed) {
+  const int64_t amount = data::parseAmount(typed);
+  if (!hasRow()) return;
+  if (wholeNumber(journal().current(), jf::kEa) == 0) {
+    const char kind = data::kindLetter(cod());
+    const int ea = (kind == data::kExpense || kind == data::kLiabilities) ? jf::kExpense : jf::kIncome;
+    save([ea](dbase::Record& row) { setWholeNumber(row, jf::kEa, ea); });
+  }
+  const int ea = wholeNumber(journal().current(), jf::kEa);
+  selectDirection(ea == jf::kExpense ? jf::kExpense : jf::kIncome);
+  save([&](dbase::Record& row) {
+    data::writeScaled(row, ea == jf::kExpense ? jf::kAusgabe : jf::kEinnahme, amount, 2);
+    data::writeScaled(row, ea == jf::kExpense ? jf::kEinnahme : jf::kAusgabe, 0, 2);
+  });
+}
+
+void EntryLogic::afterAccountChoice() {
+  if (!hasRow() || wholeNumber(journal().current(), jf::kEa) != 0) return;
+  const char kind = data::kindLetter(cod());
+  const int ea = (kind == data::kExpense || kind == data::kAssets) ? jf::kExpense : jf::kIncome;
+  selectDirection(ea);
+  save([ea](dbase::Record& row) { setWholeNumber(row, jf::kEa, ea); });
+}
+
+bool EntryLogic::newEntry(util::Prompter& prompter) {
+  if (!prompter.question(QStringLiteral("Wollen Sie eine Neueingabe?"))) {
+    values_.neueingabe = false;
+    return false;
+  }
+  values_.neueingabe = true;
+  std::string c = cod();
+  const std::string d = codd();
+  dbase::View& view = journal();
+  changeOrder(JournalOrder::Nummern);
+  const bool empty = !view.last();
+  if (!empty) afterMove();
+  if (empty) {
+    values_.heute = today();
+    c = std::string(data::kDefaultCashAccount);
+  } else {
+    values_.heute = view.current().date(jf::kDatum).value_or(today());
+  }
+  const int n = empty ? 0 : wholeNumber(view.current(), jf::kNummer);
+  values_.eintraege = std::to_string(view.count() + 1);
+
+  view.append();
+  panelOpening_ = false;
+  const char kind = data::kindLetter(c);
+  setChoiceOpening(false);
+  selectDirection(kind != data::kAssets && kind != data::kIncome ? jf::kExpense : jf::kIncome);
+  save([&](dbase::Record& row) {
+    setWholeNumber(row, jf::kNummer, n + 1);
+    row.setDate(row.requireField(jf::kDatum), today());
+    data::writeText(row, jf::kCod, c);
+  });
+  try {
+    save([&](dbase::Record& row) {
+      row.setDate(row.requireField(jf::kDatum), values_.heute);
+      data::writeText(row, jf::kCod, c);
+      data::writeText(row, jf::kCodd, d);
+    });
+  } catch (const dbase::Error&) {
+    view.cancel();
+    values_.heute = today();
+    save([&](dbase::Record& row) { row.setDate(row.requireField(jf::kDatum), values_.heute); });
+  }
+  return true;
+}
+
+void EntryLogic::recount() { values_.eintraege = std::to_string(journal().table().liveCount()); }
+
+bool EntryLogic::deleteEntry(util::Prompter& prompter) {
+  bool deleted = false;
+  if (prompter.question(QString::fromUtf8("Wollen Sie den Eintrag wirklich löschen? ")) &&
+      prompter.question(QStringLiteral("Sind Sie sicher? ")) && hasRow()) {
+    deleteCurrent();
+    deleted = true;
+  }
+  recount();
+  return deleted;
+}
+
+void EntryLogic::deleteCurrent() {
+  if (!hasRow()) return;
+  journal().remove();
+  recount();
+  afterMove();
+}
+
+void EntryLogic::changeOrder(JournalOrder order) {
+  applyOrder(journal(), order);
+  order_ = order;
+}
+
+}  // namespace app

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "core/journal/journalorder.h"
+#include "core/journal/journalviews.h"
+#include "core/util/programvalues.h"
+#include "dbase/date.h"
+
+namespace util {
+class Prompter;
+}
+
+namespace app {
+
+// What the entry panel's handlers do to the current journal row, without any window.
+// The direction buttons of the panel ("Ein/Haben", "Aus/Soll") and of the account choice window
+// ("Einnahmen", "Ausgaben") always change together and are kept here as one direction; the two
+// "Eröffnung" boxes are kept separately. When the program selects a direction or changes the
+// choice window's box, the handler runs only on a change, as the toolkit does.
+class EntryLogic {
+ public:
+  // Default cash account stored when a known account is entered on a row without one.
+  static constexpr const char* kDefaultCash = " C0101";
+
+  EntryLogic(util::ProgramValues& values, JournalViews& views);
+
+  // 0 nothing selected, 1 "Aus/Soll" and "Ausgaben", 2 "Ein/Haben" and "Einnahmen".
+  int direction() const { return direction_; }
+  bool panelOpening() const { return panelOpening_; }
+  bool choiceOpening() const { return choiceOpening_; }
+  JournalOrder order() const { return order_; }
+  // titleLabel's caption: Titelzeile + " - Einträge: " + Eintraege (Windows-1252 turned to text).
+  QString caption() const;
+
+  // Whether the journal view stands on a row the handlers may change.
+  bool hasRow();
+
+  // Direction: the handlers, and the program's selection that runs them only on a change.
+  void selectExpense();
+  void selectIncome();
+  void selectDirection(int ea);
+  // The choice window's "Eröffnung" box: a change runs its handler (writes EROEFFNUNG).
+  void setChoiceOpening(bool checked);
+  void choiceOpeningChanged();
+  void setPanelOpening(bool checked) { panelOpening_ = checked; }
+  // A mouse press on the panel's box: flips it and saves the row; the caller then opens the
+  // account choice window.
+  void toggleOpening();
+  // Resets the buttons to the current row without writing (after a cancelled choice).
+  void showRowState();
+
+  // After each move of the journal view to another row.
+  void afterMove();
+
+  // Date overlay left: false when the text is no date (Heute becomes today, the row is kept).
+  bool commitDate(const QString& typed);
+  void setPickedDate(const dbase::Date& date);
+  // The text edit writes TEXT directly (Windows-1252, at most 63 characters).
+  void setText(const QString& text);
+  // Account and cash overlays left with the typed five characters; false when the code is not
+  // in the plan (it is stored as typed and the caller opens the account choice window).
+  bool commitAccount(const QString& typed);
+  bool commitCash(const QString& typed);
+  // Amount overlay left; throws data::Error when the text is no amount (the row is kept).
+  void commitAmount(const QString& typed);
+  // After the account choice window has closed.
+  void afterAccountChoice();
+
+  // "&Neu": asks, and on yes appends the next entry. True when an entry was added.
+  bool newEntry(util::Prompter& prompter);
+  // "Ent&fernen": asks twice, deletes on two yes answers, recounts. True when deleted.
+  bool deleteEntry(util::Prompter& prompter);
+  // Deletion through the grid after its own confirmation.
+  void deleteCurrent();
+  // The ordering box.
+  void changeOrder(JournalOrder order);
+
+  // Betrag of the current row (none while the direction is open), COD and CODD.
+  std::optional<int64_t> betrag();
+  std::string cod();
+  std::string codd();
+
+ private:
+  dbase::View& journal() { return views_.journal(); }
+  // Edits the current row (or the row being appended), applies change, saves.
+  bool save(const std::function<void(dbase::Record&)>& change);
+  void moveAmount(int ea);
+  void recount();
+
+  util::ProgramValues& values_;
+  JournalViews& views_;
+  int direction_ = 0;
+  bool panelOpening_ = false;
+  bool choiceOpening_ = false;
+  JournalOrder order_ = JournalOrder::Nummern;
+};
+
+}  // namespace app

@@ -1,0 +1,93 @@
+#include "core/online/curlsession.h"
+
+#include <mutex>
+#include <new>
+
+namespace online::detail {
+
+namespace {
+
+void globalInit() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+}  // namespace
+
+CurlSession::CurlSession(int timeoutSeconds) : timeoutSeconds_(timeoutSeconds) {
+  globalInit();
+  curl_ = curl_easy_init();
+  if (!curl_) throw std::bad_alloc();
+  applyShared();
+}
+
+CurlSession::~CurlSession() { curl_easy_cleanup(curl_); }
+
+void CurlSession::reset() {
+  curl_easy_reset(curl_);
+  applyShared();
+}
+
+void CurlSession::applyShared() {
+  curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);  // worker threads: no alarm signals
+  curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, errorBuffer_);
+  curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT, static_cast<long>(timeoutSeconds_));
+  curl_easy_setopt(curl_, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(timeoutSeconds_));
+  curl_easy_setopt(curl_, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl_, CURLOPT_XFERINFOFUNCTION, &CurlSession::progress);
+  curl_easy_setopt(curl_, CURLOPT_XFERINFODATA, this);
+  curl_easy_setopt(curl_, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(curl_, CURLOPT_PROTOCOLS_STR, "http,ftp");
+  if (serverLine_) {
+    curl_easy_setopt(curl_, CURLOPT_DEBUGFUNCTION, &CurlSession::debug);
+    curl_easy_setopt(curl_, CURLOPT_DEBUGDATA, this);
+    curl_easy_setopt(curl_, CURLOPT_VERBOSE, 1L);
+  }
+}
+
+void CurlSession::onServerLine(std::function<void(const std::string&)> sink) {
+  serverLine_ = std::move(sink);
+  applyShared();
+}
+
+CURLcode CurlSession::perform() {
+  errorBuffer_[0] = '\0';
+  lastBytes_ = -1;
+  lastMove_ = std::chrono::steady_clock::now();
+  stalled_ = false;
+  return curl_easy_perform(curl_);
+}
+
+std::string CurlSession::detail(CURLcode code) const {
+  if (stalled_)
+    return "keine Antwort des Servers innerhalb von " + std::to_string(timeoutSeconds_) + " Sekunden";
+  return errorBuffer_[0] ? std::string(errorBuffer_) : std::string(curl_easy_strerror(code));
+}
+
+// A server that accepts the connection and then falls silent would hold the transfer forever.
+int CurlSession::progress(void* self, curl_off_t, curl_off_t dlNow, curl_off_t, curl_off_t ulNow) {
+  auto* session = static_cast<CurlSession*>(self);
+  const auto now = std::chrono::steady_clock::now();
+  if (dlNow + ulNow != session->lastBytes_) {
+    session->lastBytes_ = dlNow + ulNow;
+    session->lastMove_ = now;
+    return 0;
+  }
+  if (now - session->lastMove_ > std::chrono::seconds(session->timeoutSeconds_)) {
+    session->stalled_ = true;
+    return 1;
+  }
+  return 0;
+}
+
+// Only what the server says is passed on: the client's own lines carry the password.
+int CurlSession::debug(CURL*, curl_infotype type, char* data, size_t size, void* self) {
+  auto* session = static_cast<CurlSession*>(self);
+  if (type != CURLINFO_HEADER_IN || !session->serverLine_) return 0;
+  std::string line(data, size);
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  if (!line.empty()) session->serverLine_(line);
+  return 0;
+}
+
+}  // namespace online::detail

@@ -1,0 +1,73 @@
+#include "core/print/rounding.h"
+#include "core/statement/formlines.h"
+#include "core/statement/forms.h"
+
+namespace statement {
+
+using namespace detail;
+using print::roundHalfEven;
+
+FormTitle formTitle(const data::PlanLookup& plan, std::string year, std::string version) {
+  FormTitle t;
+  if (const data::PlanRecord* header = plan.headerRecord()) {
+    t.parish = header->text;
+    t.place = header->texth;
+    t.deanery = header->texta;
+  }
+  t.year = std::move(year);
+  t.version = std::move(version);
+  return t;
+}
+
+void drawTitlePage(print::PageEngine& e, const FormTitle& title) {
+  e.linePos = e.printing() ? e.settings.pageTop : 10;
+  e.setSize(10);
+  e.setBold(false);
+  const int w = e.textWidth(QStringLiteral("20.09"));
+  const int indent = e.xDate + w;
+  const int right = e.xExpense - w;
+  const auto centred = [&](const QString& t) { return roundHalfEven((right - e.textWidth(t)) / 2.0); };
+
+  advance(e, 4);
+  e.setSize(12);
+  e.setBold(true);
+  const QString diocese = QStringLiteral("DIÖZESE LENDRIA");
+  e.text(indent, e.linePos, diocese);
+  e.text(indent + e.textWidth(diocese + QStringLiteral("  ")), e.linePos,
+         QStringLiteral("(") + text(title.version) + QStringLiteral(")"));
+  const QString deanery = QStringLiteral("Dekanat: ") + capitals(title.deanery);
+  e.text(right - e.textWidth(deanery), e.linePos, deanery);
+
+  advance(e, 6);
+  e.setSize(14);
+  const QString parish = QStringLiteral("Pfarrei ") + capitals(title.parish);
+  e.text(centred(parish), e.linePos, parish);
+  advance(e, 2);
+  const QString place = QStringLiteral("in ") + capitals(title.place);
+  e.text(centred(place), e.linePos, place);
+  advance(e, 6);
+  e.setSize(20);
+  e.text(indent, e.linePos, QStringLiteral("RECHNUNG"));
+
+  // The screen shows the approval part on a page of its own; paper goes on.
+  e.setSize(12);
+  e.setBold(false);
+  if (!e.ensureRoomOnNewScreenPage()) return;
+  advance(e, 4);
+  e.text(indent, e.linePos, QStringLiteral("über die ordentliche Verwaltung der Pfarrei"));
+  advance(e, 2);
+  e.text(indent, e.linePos, QStringLiteral("über das Jahr ") + text(title.year));
+  advance(e, 8);
+  e.text(indent, e.linePos, QStringLiteral("vom Vermögensverwaltungsrat der Pfarrei"));
+  advance(e, 2);
+  e.text(indent, e.linePos, QStringLiteral("genehmigt am _______________________"));
+  advance(e, 5);
+  e.text(e.xNumber, e.linePos, QStringLiteral("der Pfarrer - gesetzlicher Vertreter"));
+  e.textRight(e.xExpense, e.linePos, QStringLiteral("für den Pfarrverwaltungsrat, stellv. Vorsitzender"));
+  advance(e, 3);
+  e.text(roundHalfEven((e.xExpense - e.xDate) / 2.0) + e.xNumber, e.linePos, QStringLiteral("L.S"));
+  advance(e, 6);
+  e.text(e.xNumber, e.linePos, QStringLiteral("Datum"));
+}
+
+}  // namespace statement

@@ -1,0 +1,102 @@
+#include "core/statement/xlsxfile.h"
+
+#include <xlsxwriter.h>
+
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "core/statement/error.h"
+
+namespace statement {
+
+namespace {
+
+[[noreturn]] void fail(const QString& message) {
+  throw Error(ErrorCode::ExportFailed, message.toStdString());
+}
+
+QString cannotWrite(const QString& path, const QString& why) {
+  return QStringLiteral("Die Exportdatei \"%1\" kann nicht geschrieben werden: %2")
+      .arg(QDir::toNativeSeparators(path), why);
+}
+
+// Closes (and so writes) the workbook once; a workbook left open is closed on the way out.
+struct WorkbookCloser {
+  void operator()(lxw_workbook* book) const {
+    if (book) workbook_close(book);
+  }
+};
+
+void writeCells(lxw_worksheet* sheet, const Sheet& cells, const QString& path) {
+  for (size_t r = 0; r < cells.rows.size(); ++r) {
+    const std::vector<CellValue>& row = cells.rows[r];
+    for (size_t c = 0; c < row.size(); ++c) {
+      lxw_error error = LXW_NO_ERROR;
+      const auto at = static_cast<lxw_row_t>(r);
+      const auto column = static_cast<lxw_col_t>(c);
+      if (const QString* t = std::get_if<QString>(&row[c]))
+        error = worksheet_write_string(sheet, at, column, t->toUtf8().constData(), nullptr);
+      else if (const double* n = std::get_if<double>(&row[c]))
+        error = worksheet_write_number(sheet, at, column, *n, nullptr);
+      if (error != LXW_NO_ERROR) fail(cannotWrite(path, QString::fromUtf8(lxw_strerror(error))));
+    }
+  }
+}
+
+}  // namespace
+
+void writeXlsx(const Workbook& book, const QString& path) {
+  const QFileInfo target(path);
+  QTemporaryFile reserved(target.absolutePath() + QStringLiteral("/.kolv-export-XXXXXX.xlsx"));
+  reserved.setAutoRemove(false);
+  if (!reserved.open()) fail(cannotWrite(path, reserved.errorString()));
+  const QString temporary = reserved.fileName();
+  reserved.close();
+  // A temporary file is private; the workbook gets the mode of any new file of the user.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::chmod(QFile::encodeName(temporary).constData(), 0666 & ~mask);
+  // The temporary file goes whatever happens unless it has become the workbook.
+  bool renamed = false;
+  const auto cleanUp = qScopeGuard([&] {
+    if (!renamed) QFile::remove(temporary);
+  });
+
+  std::unique_ptr<lxw_workbook, WorkbookCloser> workbook(
+      workbook_new(QFile::encodeName(temporary).constData()));
+  if (!workbook) fail(cannotWrite(path, QStringLiteral("kein Speicher für die Arbeitsmappe")));
+  for (const Sheet& sheet : book.sheets) {
+    lxw_worksheet* ws = workbook_add_worksheet(workbook.get(), sheet.name.toUtf8().constData());
+    if (!ws)
+      fail(cannotWrite(path, QStringLiteral("das Blatt \"%1\" kann nicht angelegt werden").arg(sheet.name)));
+    writeCells(ws, sheet, path);
+  }
+  const lxw_error closed = workbook_close(workbook.release());
+  if (closed != LXW_NO_ERROR) fail(cannotWrite(path, QString::fromUtf8(lxw_strerror(closed))));
+  if (std::rename(QFile::encodeName(temporary).constData(),
+                  QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
+    fail(cannotWrite(path, QString::fromLocal8Bit(std::strerror(errno))));
+  renamed = true;
+}
+
+QString documentsFolder() {
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (folder.isEmpty())
+    fail(QStringLiteral("Der Ordner \"Dokumente\" ist nicht bekannt (kein Benutzerordner)."));
+  if (!QDir().mkpath(folder))
+    fail(QStringLiteral("Der Ordner \"%1\" kann nicht angelegt werden.")
+             .arg(QDir::toNativeSeparators(folder)));
+  return folder;
+}
+
+}  // namespace statement

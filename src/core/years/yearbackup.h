@@ -1,0 +1,55 @@
+#pragma once
+
+// Backup of a year file pair into a folder the user chooses, its restore into the data folder
+// (converting backups of the predecessor program) and the deletion of a pair. A backup holds the
+// two tables under their own names, without index files.
+
+#include <QString>
+#include <string>
+#include <string_view>
+
+#include "core/util/prompter.h"
+
+namespace years {
+
+// "kr" + six digits + ".dbf", without regard to case; the journal template is no year.
+bool isYearJournalName(std::string_view fileName);
+
+// Whether two paths name the same existing folder, also through a symbolic link or another
+// spelling ("krw/../krw", a trailing slash).
+bool isSameFolder(const std::string& a, const std::string& b);
+
+// The refusal of a backup into the folder it comes from.
+QString sameFolderMessage();
+
+// Copies the journal and the plan of sourceFolder into targetFolder under the names given,
+// replacing older copies there whatever their letter case. Both are written under temporary
+// names first and then renamed into place, so a failure leaves the target folder as it was.
+// Throws years::Error (SameFolder, MissingFile) and the engine's errors.
+void saveYearTo(const std::string& sourceFolder, const std::string& journalName, const std::string& planName,
+                const std::string& targetFolder);
+
+struct RestoreResult {
+  enum class Outcome {
+    Restored,   // a backup of the current format
+    Converted,  // a backup of the predecessor program
+    Refused,    // a message said why; nothing was written
+    Failed,     // failed half way; what was written was removed again (the message says so)
+  };
+  Outcome outcome = Outcome::Refused;
+  std::string journalName;  // the name the journal has in the data folder
+};
+
+// "Jahr zurückholen" with the backup journal chosen: checks name, plan and fields before
+// anything is written; takes the next free sequence number of the year when the pair's name is
+// taken (no table of the data folder is ever replaced); converts a backup without the field EA.
+// The backup files are only read. Messages go through the prompter.
+RestoreResult restoreYear(const std::string& datenpfad, const std::string& backupJournal,
+                          util::Prompter& prompter);
+
+// Deletes the pair of journalName (.dbf and .mdx of journal and plan) after copying it to the
+// automatic backups; returns that folder. When the plan cannot be deleted the journal is put
+// back. Throws years::Error and the engine's errors (nothing deleted then).
+std::string deleteYear(const std::string& datenpfad, const std::string& journalName);
+
+}  // namespace years

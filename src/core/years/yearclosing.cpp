@@ -1,0 +1,410 @@
+#include "core/years/yearclosing.h"
+
+#include <QString>
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <set>
+
+#include "core/data/accountcode.h"
+#include "core/data/amount.h"
+#include "core/data/cp1252.h"
+#include "core/data/indexrebuild.h"
+#include "core/data/journaltable.h"
+#include "core/data/plantable.h"
+#include "core/data/tablefields.h"
+#include "core/data/yearfiles.h"
+#include "core/online/serversettings.h"
+#include "core/statement/balance.h"
+#include "core/years/newyear.h"
+#include "dbase/paths.h"
+#include "dbase/query.h"
+#include "dbase/table.h"
+
+namespace years {
+
+namespace fs = std::filesystem;
+using namespace data::literals;
+
+namespace {
+
+constexpr size_t kTextWidth = 63;  // TEXT of the journal
+
+std::string_view slice(std::string_view text, size_t from, size_t count) {
+  if (text.size() <= from) return {};
+  return text.substr(from, count);
+}
+
+bool allDigits(std::string_view s, size_t length) {
+  return s.size() == length &&
+         std::all_of(s.begin(), s.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+
+std::string trimRight(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+std::string journalName(std::string_view year, std::string_view sequence) {
+  return "kr" + std::string(year) + std::string(sequence) + ".dbf";
+}
+
+std::string fileNameOf(const std::string& path) { return fs::path(path).filename().string(); }
+
+// "YYYY-NN" of a year line, for messages.
+std::string lineLabel(const YearLine& line) {
+  return line.text.substr(0, std::min<size_t>(7, line.text.size()));
+}
+
+bool isYearLine(const YearLine& line) {
+  return line.text.size() >= 7 && allDigits(line.year(), 4) && allDigits(line.sequence(), 2);
+}
+
+QString text(std::string_view cp1252) { return data::fromCp1252(cp1252); }
+
+QString failureText(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+const QString kNothingChanged = QStringLiteral("Es wurde nichts geändert.");
+
+void refuseSameYear(util::Prompter& prompter, std::string_view label) {
+  prompter.showMessage(QStringLiteral("Das Jahr ") + text(label) +
+                       QStringLiteral(" kann nicht in sich selbst übertragen werden. Wählen Sie als Quelle "
+                                      "ein anderes Rechnungsjahr!"));
+}
+
+// Reads the source year and computes its entries; a failure is shown and gives nullopt.
+std::optional<CarryPlan> computeEntries(CarryPlan plan, util::Prompter& prompter) {
+  try {
+    const data::Entries source = data::readJournal(plan.sourceJournal);
+    const data::PlanLookup sourcePlan = data::PlanLookup::load(plan.sourcePlan);
+    const std::string name = fileNameOf(plan.sourceJournal);
+    plan.entries =
+        carryForwardEntries(source, sourcePlan, data::yearOf(name), data::sequenceOf(name), plan.targetYear);
+  } catch (const std::exception& e) {
+    prompter.showError(failureText(e) + QStringLiteral("\n\n") + kNothingChanged);
+    return std::nullopt;
+  }
+  return plan;
+}
+
+std::vector<int64_t> liveNumbers(const dbase::Table& journal) {
+  std::vector<int64_t> numbers;
+  dbase::forEachLive(journal, [&numbers](const dbase::Record& record, uint32_t) {
+    numbers.push_back(data::readScaled(record, data::journal::kNummer, 0));
+    return true;
+  });
+  return numbers;
+}
+
+// Numbers the entries against what the journal holds and appends them; returns how many.
+size_t appendEntries(dbase::Table& journal, data::Entries entries) {
+  numberEntries(entries, liveNumbers(journal));
+  for (const data::JournalEntry& entry : entries) {
+    dbase::Record record = journal.blankRecord();
+    data::writeJournalEntry(record, entry);
+    journal.append(record);
+  }
+  return entries.size();
+}
+
+}  // namespace
+
+std::string carryText(std::string_view sourceYear, std::string_view sourceSequence,
+                      std::string_view accountText) {
+  std::string out = std::string("Übertrag:"_cp) + std::string(sourceYear) + "/" +
+                    std::string(sourceSequence) + " - " + std::string(accountText);
+  if (out.size() > kTextWidth) out.resize(kTextWidth);
+  return out;
+}
+
+std::string nameFromText(std::string_view text) {
+  return "kr" + std::string(slice(text, 9, 4)) + std::string(slice(text, 14, 2)) + ".dbf";
+}
+
+std::optional<std::string> sourceJournalNamedIn(std::string_view text) {
+  const std::string_view year = slice(text, 9, 4);
+  const std::string_view sequence = slice(text, 14, 2);
+  if (!allDigits(year, 4) || !allDigits(sequence, 2)) return std::nullopt;
+  return journalName(year, sequence);
+}
+
+data::Entries carryForwardEntries(const data::Entries& sourceJournal, const data::PlanLookup& sourcePlan,
+                                   std::string_view sourceYear, std::string_view sourceSequence,
+                                   int targetYear) {
+  using statement::AccountKind;
+  data::Entries entries;
+  for (const AccountKind kind : {AccountKind::Liquid, AccountKind::OtherAsset, AccountKind::Liability}) {
+    for (const statement::BalanceGroup& account : statement::accountsToCarry(kind, sourceJournal)) {
+      const std::string code = trimRight(account.key);
+      const int64_t balance = account.sums.closingNet();
+      if (balance > data::kMaxAmountCents || balance < -data::kMaxAmountCents) {
+        throw dbase::Error(dbase::ErrorCode::BadValue, "Der Saldo des Kontos " + data::cp1252ToUtf8(code) +
+                                                           " (" + data::formatAmount(balance).toStdString() +
+                                                           ") ist zu groß für die Tabelle.");
+      }
+      data::JournalEntry e;
+      e.datum = dbase::Date{targetYear, 1, 1};
+      e.cod = code;
+      e.codd = code;
+      e.text = carryText(sourceYear, sourceSequence, sourcePlan.accountText(account.key));
+      e.ea = balance > 0 ? data::journal::kIncome : data::journal::kExpense;
+      e.einnahme = balance > 0 ? balance : 0;
+      e.ausgabe = balance < 0 ? -balance : 0;
+      e.eroeffnung = data::journal::kOpening;
+      entries.push_back(std::move(e));
+    }
+  }
+  return entries;
+}
+
+void numberEntries(data::Entries& entries, std::vector<int64_t> usedNumbers) {
+  const std::set<int64_t> used(usedNumbers.begin(), usedNumbers.end());
+  int64_t previous = 0;
+  for (data::JournalEntry& e : entries) {
+    int64_t candidate = previous + 1;
+    while (used.contains(candidate)) ++candidate;
+    e.nummer = candidate;
+    previous = candidate;
+  }
+}
+
+namespace {
+
+// The source files of a run, found without regard to case.
+CarryPlan planFrom(CarryMode mode, const util::ProgramValues& values, const std::string& sourceName) {
+  CarryPlan plan;
+  plan.mode = mode;
+  plan.values = values;
+  plan.sourceJournal = dbase::resolveCaseInsensitive(values.datenpfad, sourceName);
+  plan.sourcePlan = dbase::resolveCaseInsensitive(values.datenpfad, data::planFileFor(sourceName));
+  return plan;
+}
+
+void aimAt(CarryPlan& plan, const YearLine& target) {
+  plan.targetJournal =
+      dbase::resolveCaseInsensitive(plan.values.datenpfad, journalName(target.year(), target.sequence()));
+  plan.targetLabel = lineLabel(target);
+  plan.targetYear = std::stoi(target.year());
+}
+
+void refuseNoYear(util::Prompter& prompter, std::string_view what) {
+  prompter.showMessage(QStringLiteral("Kein Rechnungsjahr: ") + text(what) + QStringLiteral(". ") +
+                       kNothingChanged);
+}
+
+}  // namespace
+
+std::optional<CarryPlan> planYearClosing(const util::ProgramValues& values, const YearLine& source,
+                                         util::Prompter& prompter) {
+  if (!isYearLine(source) || std::stoi(source.year()) >= 9999) {
+    prompter.showMessage(QStringLiteral("Aus dem Jahr ") + text(lineLabel(source)) +
+                         QStringLiteral(" kann kein folgendes Rechnungsjahr eröffnet werden."));
+    return std::nullopt;
+  }
+  CarryPlan plan = planFrom(CarryMode::CloseYear, values, journalName(source.year(), source.sequence()));
+  plan.targetYear = std::stoi(source.year()) + 1;
+  plan.targetLabel = std::to_string(plan.targetYear);
+  return computeEntries(std::move(plan), prompter);
+}
+
+std::optional<CarryPlan> planCarryUpdate(const util::ProgramValues& values, const YearLine& target,
+                                         const std::string& sourceJournal, util::Prompter& prompter) {
+  const std::string sourceName = fileNameOf(sourceJournal);
+  const bool sourceNamed =
+      allDigits(data::yearOf(sourceName), 4) && allDigits(data::sequenceOf(sourceName), 2);
+  if (!isYearLine(target) || !sourceNamed) {
+    refuseNoYear(prompter, isYearLine(target) ? sourceName : target.text);
+    return std::nullopt;
+  }
+  CarryPlan plan = planFrom(CarryMode::UpdateExisting, values, sourceName);
+  aimAt(plan, target);
+  if (data::equalsIgnoreCaseCp1252(plan.sourceJournal, plan.targetJournal)) {
+    refuseSameYear(prompter, plan.targetLabel);
+    return std::nullopt;
+  }
+  return computeEntries(std::move(plan), prompter);
+}
+
+std::optional<CarryPlan> planCarryInto(const util::ProgramValues& values, const YearLine& source,
+                                       const YearLine& target, util::Prompter& prompter) {
+  if (!isYearLine(source) || !isYearLine(target)) {
+    refuseNoYear(prompter, isYearLine(source) ? target.text : source.text);
+    return std::nullopt;
+  }
+  CarryPlan plan = planFrom(CarryMode::IntoExisting, values, journalName(source.year(), source.sequence()));
+  aimAt(plan, target);
+  if (data::equalsIgnoreCaseCp1252(plan.sourceJournal, plan.targetJournal)) {
+    refuseSameYear(prompter, plan.targetLabel);
+    return std::nullopt;
+  }
+  return computeEntries(std::move(plan), prompter);
+}
+
+namespace {
+
+CarryResult applyClosing(const CarryPlan& plan, util::Prompter& prompter) {
+  CarryResult result;
+  const std::string& folder = plan.values.datenpfad;
+  const std::string year = std::to_string(plan.targetYear);
+  // The names createYear will choose; what did not exist before is removed again on failure.
+  const int sequence = nextSequence(folder, year);
+  const std::string nn = sequence < 100 ? data::twoDigits(sequence) : std::to_string(sequence);
+  const NewYear expected{"kr" + year + nn, "kw" + year + nn};
+  std::vector<std::string> fresh;
+  for (const std::string& stem : {expected.journalStem, expected.planStem}) {
+    for (const char* extension : {".dbf", ".mdx"}) {
+      if (!dbase::fileExists(dbase::resolveCaseInsensitive(folder, stem + extension)))
+        fresh.push_back(data::inFolder(folder, stem + extension));
+    }
+  }
+  const std::string journalPath = data::inFolder(folder, expected.journalName());
+  const std::string planPath = data::inFolder(folder, expected.planName());
+  try {
+    std::string missing;
+    const std::optional<NewYear> names = createYear(plan.values, year, &missing);
+    if (!names) {
+      prompter.showMessage(
+          data::missingFileMessage(missing, online::serverAddress(plan.values.programmordner)));
+      result.outcome = CarryResult::Outcome::TemplateMissing;
+      return result;
+    }
+    {
+      auto journal = dbase::Table::open(journalPath, dbase::OpenMode::Exclusive);
+      // The new pair's entry number 1 (appended last) gives way to the carried balances.
+      journal->setDeleted(journal->recordCount(), true);
+      journal->pack();
+    }
+    dbase::Table::copy(plan.sourcePlan, planPath);
+    {
+      auto copy = dbase::Table::open(planPath, dbase::OpenMode::Exclusive);
+      copy->addTags(data::plan::tags());
+    }
+    auto journal = dbase::Table::open(journalPath, dbase::OpenMode::Exclusive);
+    result.entriesWritten = appendEntries(*journal, plan.entries);
+  } catch (const std::exception& e) {
+    QString message = failureText(e);
+    bool created = false;
+    bool left = false;
+    for (const std::string& path : fresh) {
+      if (!fs::exists(path)) continue;
+      created = true;
+      std::error_code ec;
+      left = !fs::remove(path, ec) || left;
+    }
+    if (created) {
+      message += QStringLiteral("\n\nDer Jahresabschluss wurde abgebrochen; das neue Jahr ") +
+                 text(expected.journalName()) +
+                 (left ? QStringLiteral(" konnte nicht vollständig entfernt werden.")
+                       : QStringLiteral(" wurde wieder entfernt."));
+    }
+    prompter.showError(message);
+    result.outcome = CarryResult::Outcome::Failed;
+    result.entriesWritten = 0;
+    return result;
+  }
+  result.outcome = CarryResult::Outcome::Done;
+  result.targetJournal = expected.journalName();
+  return result;
+}
+
+CarryResult applyIntoExisting(const CarryPlan& plan, util::Prompter& prompter) {
+  CarryResult result;
+  const std::string targetName = fileNameOf(plan.targetJournal);
+  try {
+    result.backupFolder = backupYearPair(plan.values.datenpfad, targetName);
+  } catch (const std::exception& e) {
+    prompter.showError(failureText(e) + QStringLiteral("\n\nDer Übertrag wurde nicht ausgeführt. ") +
+                       kNothingChanged);
+    return result;
+  }
+  try {
+    auto journal = dbase::Table::open(plan.targetJournal, dbase::OpenMode::Exclusive);
+    dbase::deleteWhere(*journal, [](const dbase::Record& record) {
+      return data::readScaled(record, data::journal::kEroeffnung, 0) == data::journal::kOpening;
+    });
+    result.entriesWritten = appendEntries(*journal, plan.entries);
+  } catch (const std::exception& e) {
+    QString message = failureText(e) + QStringLiteral("\n\nDer Übertrag wurde abgebrochen; ");
+    try {
+      restoreTable(result.backupFolder, plan.values.datenpfad, targetName);
+      message += QStringLiteral("das Jahr ") + text(plan.targetLabel) + QStringLiteral(" ist unverändert.");
+    } catch (const std::exception& restore) {
+      message += QStringLiteral("das Jahr ") + text(plan.targetLabel) +
+                 QStringLiteral(" konnte nicht wiederhergestellt werden (") + failureText(restore) +
+                 QStringLiteral("). Die Sicherung liegt in ") + QString::fromStdString(result.backupFolder);
+    }
+    prompter.showError(message);
+    result.outcome = CarryResult::Outcome::Failed;
+    result.entriesWritten = 0;
+    return result;
+  }
+  result.outcome = CarryResult::Outcome::Done;
+  result.targetJournal = targetName;
+  return result;
+}
+
+}  // namespace
+
+CarryResult applyCarryPlan(const CarryPlan& plan, util::Prompter& prompter) {
+  return plan.mode == CarryMode::CloseYear ? applyClosing(plan, prompter) : applyIntoExisting(plan, prompter);
+}
+
+CarryResult closeYearAndOpenNext(const util::ProgramValues& values, const YearLine& source,
+                                 util::Prompter& prompter) {
+  const std::optional<CarryPlan> plan = planYearClosing(values, source, prompter);
+  return plan ? applyCarryPlan(*plan, prompter) : CarryResult{};
+}
+
+CarryResult updateCarryForward(const util::ProgramValues& values, const YearLine& target,
+                               const std::string& sourceJournal, util::Prompter& prompter) {
+  const std::optional<CarryPlan> plan = planCarryUpdate(values, target, sourceJournal, prompter);
+  return plan ? applyCarryPlan(*plan, prompter) : CarryResult{};
+}
+
+CarryResult carryIntoYear(const util::ProgramValues& values, const YearLine& source, const YearLine& target,
+                          util::Prompter& prompter) {
+  const std::optional<CarryPlan> plan = planCarryInto(values, source, target, prompter);
+  return plan ? applyCarryPlan(*plan, prompter) : CarryResult{};
+}
+
+UpdateCheck checkCarryForward(const util::ProgramValues& values, const YearLine& target,
+                              util::Prompter& prompter) {
+  UpdateCheck check;
+  if (!isYearLine(target)) return check;
+  std::optional<std::string> openingText;
+  try {
+    const data::Entries journal = data::readJournal(
+        dbase::resolveCaseInsensitive(values.datenpfad, journalName(target.year(), target.sequence())));
+    for (const data::JournalEntry& e : journal) {
+      if (e.eroeffnung == data::journal::kOpening) {
+        openingText = e.text;
+        break;
+      }
+    }
+  } catch (const std::exception& e) {
+    prompter.showError(failureText(e));
+    return check;
+  }
+  if (!openingText) {
+    check.result = UpdateCheck::Result::ChooseSource;
+    return check;
+  }
+  check.sourceJournal = nameFromText(*openingText);
+  if (const std::optional<std::string> named = sourceJournalNamedIn(*openingText)) {
+    const std::string path = dbase::resolveCaseInsensitive(values.datenpfad, *named);
+    try {
+      dbase::Table::open(path, dbase::OpenMode::ReadOnly);
+      check.result = UpdateCheck::Result::UpdateFromSource;
+      check.sourceJournal = fileNameOf(path);
+      return check;
+    } catch (const std::exception&) {
+      // Not readable: the same message as a missing year.
+    }
+  }
+  prompter.showMessage(QStringLiteral("Kann das Jahr ") + text(check.sourceJournal) +
+                       QStringLiteral(" nicht finden"));
+  check.result = UpdateCheck::Result::SourceMissing;
+  return check;
+}
+
+}  // namespace years

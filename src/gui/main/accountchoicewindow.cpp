@@ -1,0 +1,276 @@
+#include "gui/main/accountchoicewindow.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "core/data/cp1252.h"
+#include "core/util/prompter.h"
+#include "gui/main/mainwindow.h"
+#include "gui/utilities/accessible.h"
+#include "gui/utilities/modal.h"
+#include "gui/utilities/scalewindow.h"
+
+namespace app {
+
+namespace {
+
+QPushButton* button(const char* name, const char* caption) {
+  const QString text = QString::fromUtf8(caption);
+  return util::named(new QPushButton(text), name, text);
+}
+
+bool isMoveKey(int key) {
+  switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+AccountChoiceWindow::AccountChoiceWindow(MainWindow& main)
+    : QDialog(&main), main_(main), choice_(main.logic(), main.views()) {
+  setObjectName(QStringLiteral("AccountChoiceWindow"));
+  setWindowTitle(QStringLiteral("Kontenwahlfenster"));
+  auto* outer = new QVBoxLayout(this);
+  auto* listsRow = new QHBoxLayout;
+  const std::array<std::pair<const char*, const char*>, AccountChoice::kLists> titles = {
+      std::pair{"kindList", "Art"},
+      {"mainGroupList", "Hauptgruppe"},
+      {"subGroupList", "Untergruppe"},
+      {"cashGroupList", "Kassa-Gruppe"},
+      {"cashSubGroupList", "Kassa-Untergruppe"}};
+  cashLists = new QWidget;
+  auto* cashRow = new QHBoxLayout(cashLists);
+  cashRow->setContentsMargins(0, 0, 0, 0);
+  for (int i = 0; i < AccountChoice::kLists; ++i) {
+    const QString title = QString::fromUtf8(titles[static_cast<size_t>(i)].second);
+    auto* list = util::named(new QListWidget, titles[static_cast<size_t>(i)].first, title);
+    list->viewport()->installEventFilter(this);
+    list->installEventFilter(this);
+    lists_[static_cast<size_t>(i)] = list;
+    auto* column = new QVBoxLayout;
+    auto* caption = new QLabel(title);
+    caption->setBuddy(list);
+    column->addWidget(caption);
+    column->addWidget(list, 1);
+    (i >= AccountChoice::KassaGruppe ? cashRow : listsRow)
+        ->addLayout(column, i == AccountChoice::Untergruppe ? 3 : 2);
+    connect(list, &QListWidget::currentRowChanged, this, [this, i, list](int row) {
+      if (filling_ || row < 0) return;
+      choice_.setCurrent(static_cast<AccountChoice::List>(i), list->item(row)->data(Qt::UserRole).toUInt());
+    });
+    connect(list, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
+  }
+  kindList = lists_[0];
+  mainGroupList = lists_[1];
+  subGroupList = lists_[2];
+  cashGroupList = lists_[3];
+  cashSubGroupList = lists_[4];
+  listsRow->addWidget(cashLists, 4);
+  outer->addLayout(listsRow, 1);
+
+  searchPanel = new QGroupBox(QStringLiteral("Suchen nach einem Begriff im Kontenplan"));
+  searchPanel->setObjectName(QStringLiteral("searchPanel"));
+  auto* search = new QHBoxLayout(searchPanel);
+  searchTextEdit = util::named(new QLineEdit, "searchTextEdit", QStringLiteral("Text"));
+  searchTextEdit->installEventFilter(this);
+  auto* textLabel = new QLabel(QStringLiteral("Text"));
+  textLabel->setBuddy(searchTextEdit);
+  findNextButton = button("findNextButton", "&Weitersuchen");
+  cancelSearchButton = button("cancelSearchButton", "&Abbruch");
+  endSearchButton = button("endSearchButton", "&Ende");
+  search->addWidget(textLabel);
+  search->addWidget(searchTextEdit, 1);
+  search->addWidget(findNextButton);
+  search->addWidget(cancelSearchButton);
+  search->addWidget(endSearchButton);
+  outer->addWidget(searchPanel);
+  searchPanel->hide();
+
+  auto* bottom = new QHBoxLayout;
+  auto* directionBox = new QGroupBox;
+  directionBox->setObjectName(QStringLiteral("directionBox"));
+  auto* sh = new QHBoxLayout(directionBox);
+  incomeRadio =
+      util::named(new QRadioButton(QStringLiteral("Einnahmen")), "incomeRadio", QStringLiteral("Einnahmen"));
+  expenseRadio =
+      util::named(new QRadioButton(QStringLiteral("Ausgaben")), "expenseRadio", QStringLiteral("Ausgaben"));
+  incomeRadio->setAutoExclusive(false);
+  expenseRadio->setAutoExclusive(false);
+  openingBox = util::named(new QCheckBox(QString::fromUtf8("Eröffnung")), "openingBox",
+                           QString::fromUtf8("Eröffnung"));
+  sh->addWidget(incomeRadio);
+  sh->addWidget(expenseRadio);
+  sh->addWidget(openingBox);
+  bottom->addWidget(directionBox);
+  okButton = button("okButton", "&OK");
+  searchButton = button("searchButton", "&Suchen");
+  cancelButton = button("cancelButton", "Abb&rechen");
+  editPlanButton = button("editPlanButton", "Ändern des Kontenplanes");
+  bottom->addStretch(1);
+  for (QPushButton* b : {okButton, searchButton, cancelButton, editPlanButton}) bottom->addWidget(b);
+  outer->addLayout(bottom);
+  okButton->setAutoDefault(false);
+
+  connect(incomeRadio, &QRadioButton::clicked, this, [this] {
+    if (main_.logic().direction() != 2) main_.logic().selectIncome();
+    showState();
+  });
+  connect(expenseRadio, &QRadioButton::clicked, this, [this] {
+    if (main_.logic().direction() != 1) main_.logic().selectExpense();
+    showState();
+  });
+  connect(openingBox, &QCheckBox::clicked, this, [this](bool checked) {
+    main_.logic().setChoiceOpening(checked);
+    showState();
+  });
+  connect(okButton, &QPushButton::clicked, this, [this] { accept(); });
+  connect(searchButton, &QPushButton::clicked, this, [this] { startSearch(); });
+  connect(cancelButton, &QPushButton::clicked, this, [this] { cancelChoice(); });
+  connect(findNextButton, &QPushButton::clicked, this, [this] { findNext(); });
+  connect(cancelSearchButton, &QPushButton::clicked, this, [this] { cancelSearch(); });
+  connect(endSearchButton, &QPushButton::clicked, this, [this] { endSearch(); });
+  connect(editPlanButton, &QPushButton::clicked, this, [this] {
+    main_.editPlan();
+    // The lists read the plan again, as the editor left it.
+    choice_.refreshLists();
+    fill();
+  });
+
+  resize(1000, 650);
+  util::scaleWindow(*this, main.values().skala);
+  setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+AccountChoiceWindow::Outcome AccountChoiceWindow::showFor() {
+  cancelled_ = false;
+  choice_.start();
+  fill();
+  const int result = util::execModal(*this);
+  if (cancelled_ || result != QDialog::Accepted) {
+    if (choice_.searching()) endSearch();
+    choice_.cancel();
+    cancelled_ = true;
+  } else {
+    choice_.finish();
+  }
+  searchPanel->hide();
+  searchButton->show();
+  return cancelled_ ? Cancelled : Closed;
+}
+
+void AccountChoiceWindow::fill() {
+  filling_ = true;
+  for (int i = 0; i < AccountChoice::kLists; ++i) {
+    const auto which = static_cast<AccountChoice::List>(i);
+    QListWidget* list = lists_[static_cast<size_t>(i)];
+    list->clear();
+    const uint32_t current = choice_.current(which);
+    for (const AccountChoice::Row& row : choice_.rows(which)) {
+      auto* item = new QListWidgetItem(data::fromCp1252(row.text), list);
+      item->setData(Qt::UserRole, row.recno);
+      if (row.recno == current) list->setCurrentItem(item);
+    }
+  }
+  filling_ = false;
+  showState();
+}
+
+void AccountChoiceWindow::showState() {
+  cashLists->setVisible(choice_.cashListsVisible());
+  incomeRadio->setChecked(main_.logic().direction() == 2);
+  expenseRadio->setChecked(main_.logic().direction() == 1);
+  openingBox->setChecked(main_.logic().choiceOpening());
+}
+
+AccountChoice::List AccountChoiceWindow::listOf(QObject* object) const {
+  for (int i = 0; i < AccountChoice::kLists; ++i) {
+    QListWidget* list = lists_[static_cast<size_t>(i)];
+    if (object == list || object == list->viewport()) return static_cast<AccountChoice::List>(i);
+  }
+  return static_cast<AccountChoice::List>(-1);
+}
+
+bool AccountChoiceWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == searchTextEdit && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      findNext();
+      return true;
+    }
+    return false;
+  }
+  const int which = static_cast<int>(listOf(watched));
+  if (which < 0) return QDialog::eventFilter(watched, event);
+  const auto list = static_cast<AccountChoice::List>(which);
+  if (event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      accept();
+      return true;
+    }
+  }
+  const bool mouse =
+      event->type() == QEvent::MouseButtonRelease && watched != lists_[static_cast<size_t>(which)];
+  // Every list follows the keys that move in it as it follows the mouse.
+  const bool key = event->type() == QEvent::KeyRelease && watched == lists_[static_cast<size_t>(which)] &&
+                   isMoveKey(static_cast<QKeyEvent*>(event)->key());
+  if (mouse || key) {
+    choice_.chosen(list);
+    fill();
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void AccountChoiceWindow::reject() {
+  cancelled_ = true;
+  QDialog::reject();
+}
+
+void AccountChoiceWindow::cancelChoice() { reject(); }
+
+void AccountChoiceWindow::startSearch() {
+  choice_.startSearch();
+  searchPanel->show();
+  searchTextEdit->setFocus();
+  searchButton->hide();
+}
+
+void AccountChoiceWindow::findNext() {
+  const bool found = choice_.findNext(data::toCp1252(searchTextEdit->text()));
+  if (!found) util::prompter().showMessage(QStringLiteral("Begriff nicht gefunden"));
+  fill();
+  searchTextEdit->setFocus();
+}
+
+void AccountChoiceWindow::cancelSearch() {
+  choice_.cancelSearch();
+  fill();
+  searchPanel->hide();
+  searchButton->show();
+}
+
+void AccountChoiceWindow::endSearch() {
+  choice_.endSearch();
+  searchPanel->hide();
+  searchButton->show();
+}
+
+}  // namespace app

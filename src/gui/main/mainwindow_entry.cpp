@@ -1,0 +1,446 @@
+// The entry panel of the main window: overlays, keyboard path, new entry, delete, direction.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTimer>
+
+#include "core/data/accountcode.h"
+#include "core/data/amount.h"
+#include "core/data/cp1252.h"
+#include "core/data/datetext.h"
+#include "core/data/error.h"
+#include "core/data/journaltable.h"
+#include "core/data/plantable.h"
+#include "core/data/tablefields.h"
+#include "core/util/prompter.h"
+#include "gui/main/accountchoicewindow.h"
+#include "gui/main/mainwindow.h"
+#include "gui/utilities/modal.h"
+
+namespace app {
+
+namespace {
+
+bool isEnter(QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return false;
+  const int key = static_cast<QKeyEvent*>(event)->key();
+  return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// The five typed characters of a code overlay ("A0101" from "A-01-01").
+QString typedCode(const QLineEdit* edit) {
+  QString text = edit->text();
+  text.remove(QLatin1Char('-'));
+  return text.trimmed().remove(QLatin1Char(' '));
+}
+
+// The plan record a linked view stands on; none when the entry's code names no record.
+const dbase::Record* linkedRecord(dbase::View& view) {
+  try {
+    return &view.current();
+  } catch (const dbase::Error&) {
+    return nullptr;
+  }
+}
+
+QString planText(dbase::View& view, std::string_view field) {
+  const dbase::Record* record = linkedRecord(view);
+  return record ? data::fromCp1252(data::readText(*record, field)) : QString();
+}
+
+}  // namespace
+
+bool MainWindow::overlayOpen(QWidget* overlay) const {
+  const auto* stack = qobject_cast<QStackedWidget*>(overlay->parentWidget());
+  return stack && stack->currentWidget() == overlay;
+}
+
+void MainWindow::showOverlay(QWidget* overlay, bool open) {
+  auto* stack = qobject_cast<QStackedWidget*>(overlay->parentWidget());
+  if (stack) stack->setCurrentIndex(open ? 1 : 0);
+}
+
+void MainWindow::refresh() {
+  refreshing_ = true;
+  model_.reload();
+  const bool row = views_.journalOpen() && logic_.hasRow();
+  if (row) {
+    const int gridRow = model_.rowOf(views_.journal().recno());
+    if (gridRow >= 0) journalGrid->setCurrentIndex(model_.index(gridRow, JournalModel::Nummer));
+  }
+  const data::JournalEntry entry =
+      row ? data::readJournalEntry(views_.journal().current()) : data::JournalEntry{};
+  numberLabel->setText(row ? QString::number(entry.nummer) : QString());
+  dateField->setText(row ? data::formatDate(entry.datum) : QString());
+  if (!textEdit->isModified()) textEdit->setText(data::fromCp1252(entry.text));
+  accountField->setText(entry.cod.empty() ? QString() : data::fromCp1252(data::displayCode(entry.cod)));
+  cashField->setText(entry.codd.empty() ? QString() : data::fromCp1252(data::displayCode(entry.codd)));
+  amountField->setText(entry.betrag() ? data::formatGridAmount(*entry.betrag()) : QString());
+  if (views_.planOpen()) {
+    accountKindLabel->setText(planText(views_.planByAccount(), data::plan::kTextA));
+    mainGroupLabel->setText(planText(views_.planByAccount(), data::plan::kTextH));
+    subGroupLabel->setText(planText(views_.planByAccount(), data::plan::kText));
+    amountKindLabel->setText(planText(views_.planByAccount(), data::plan::kTextA));
+    dbase::View& cash = views_.planByCash();
+    cashAccountLabel->setText(linkedRecord(cash)
+                                  ? planText(cash, data::plan::kTextH).toUpper() + QStringLiteral(" -> ") +
+                                        planText(cash, data::plan::kText)
+                                  : QString());
+  }
+  expenseRadio->setChecked(logic_.direction() == 1);
+  incomeRadio->setChecked(logic_.direction() == 2);
+  openingBox->setChecked(logic_.panelOpening());
+  updateEnabled();
+  refreshing_ = false;
+}
+
+void MainWindow::updateEnabled() {
+  const bool open = views_.journalOpen();
+  for (QWidget* control : {static_cast<QWidget*>(entryPanel), static_cast<QWidget*>(newEntryButton),
+                           static_cast<QWidget*>(deleteEntryButton), static_cast<QWidget*>(printButton),
+                           static_cast<QWidget*>(orderBox), static_cast<QWidget*>(searchButton),
+                           static_cast<QWidget*>(balanceButton)})
+    control->setEnabled(open);
+  for (QAction* action : {reorganiseAction, printAction}) action->setEnabled(open);
+}
+
+// --- the open field ---------------------------------------------------------------------
+
+QWidget* MainWindow::openOverlay() const {
+  for (QWidget* overlay : {static_cast<QWidget*>(dateInput), static_cast<QWidget*>(accountInput),
+                           static_cast<QWidget*>(cashInput), static_cast<QWidget*>(amountInput)}) {
+    if (overlayOpen(overlay)) return overlay;
+  }
+  return nullptr;
+}
+
+bool MainWindow::hasPendingEdit() const { return openOverlay() || textEdit->isModified(); }
+
+bool MainWindow::isPendingEditWidget(const QWidget* widget) const {
+  // A press in another window (the message box about the typed value, a menu already
+  // committed for) does not leave the field.
+  if (widget && widget->window() != this) return true;
+  const QWidget* overlay = openOverlay();
+  if (overlay && (widget == overlay || overlay->isAncestorOf(widget))) return true;
+  return textEdit->isModified() && widget == textEdit;
+}
+
+bool MainWindow::commitPendingEdit() {
+  if (terminated_) return true;
+  if (textEdit->isModified()) leaveTextEdit();
+  QWidget* overlay = openOverlay();
+  return overlay ? commitOverlay(overlay) : true;
+}
+
+void MainWindow::closeOverlays() {
+  for (QWidget* overlay : {static_cast<QWidget*>(dateInput), static_cast<QWidget*>(accountInput),
+                           static_cast<QWidget*>(cashInput), static_cast<QWidget*>(amountInput)})
+    showOverlay(overlay, false);
+  textEdit->setModified(false);
+}
+
+void MainWindow::showRejectedDate(const QString& typed) {
+  statusBar()->showMessage(
+      QString::fromUtf8("„%1“ ist kein gültiges Datum (TT.MM.JJJJ); das bisherige Datum bleibt.")
+          .arg(typed.trimmed()),
+      10000);
+}
+
+bool MainWindow::commitOverlay(QWidget* overlay) {
+  // A press that takes no focus (the menu bar) leaves it in the field; hidden, the field would
+  // hand it to its own bound edit, which opens the field again on whatever row is current then.
+  if (overlay->hasFocus()) journalGrid->setFocus();
+  if (!views_.journalOpen()) {
+    closeOverlays();
+    return true;
+  }
+  if (overlay == dateInput) {
+    const QString typed = dateInput->text();
+    const bool stored = logic_.commitDate(typed);
+    showOverlay(dateInput, false);
+    refresh();
+    if (!stored) showRejectedDate(typed);
+    return true;
+  }
+  if (overlay == accountInput || overlay == cashInput) {
+    auto* input = static_cast<QLineEdit*>(overlay);
+    const bool found = overlay == accountInput ? logic_.commitAccount(typedCode(input))
+                                               : logic_.commitCash(typedCode(input));
+    showOverlay(overlay, false);
+    refresh();
+    if (found) return true;
+    chooseAccount(false);
+    return false;
+  }
+  try {
+    logic_.commitAmount(amountInput->text());
+  } catch (const data::Error& e) {
+    showOverlay(amountInput, false);
+    refresh();
+    showError(QString::fromUtf8(e.what()));
+    return false;
+  }
+  showOverlay(amountInput, false);
+  refresh();
+  return true;
+}
+
+void MainWindow::gridMoved(uint32_t recno) {
+  if (!views_.journalOpen() || views_.journal().recno() == recno) return;
+  views_.journal().gotoRecord(recno);
+  logic_.afterMove();
+  refresh();
+}
+
+// --- focus path -------------------------------------------------------------------------
+
+void MainWindow::focusControl(QWidget* widget) {
+  const int mine = ++focusMoves_;
+  if (widget != textEdit && textEdit->isModified()) leaveTextEdit();
+  for (QWidget* overlay : {static_cast<QWidget*>(dateInput), static_cast<QWidget*>(accountInput),
+                           static_cast<QWidget*>(cashInput), static_cast<QWidget*>(amountInput)}) {
+    if (overlay != widget && overlayOpen(overlay)) {
+      runExit(overlay);
+      if (focusMoves_ != mine || terminated_) return;  // the exit handler moved the focus itself
+    }
+  }
+  widget->setFocus();
+  // A field reached by the keyboard path takes what is typed in place of what it holds.
+  if (auto* edit = qobject_cast<QLineEdit*>(widget); edit && !edit->isReadOnly()) edit->selectAll();
+  runEnter(widget);
+}
+
+void MainWindow::runExit(QWidget* overlay) {
+  if (overlay == dateInput) leaveDateInput();
+  if (overlay == accountInput) leaveAccountInput();
+  if (overlay == cashInput) leaveCashInput();
+  if (overlay == amountInput) leaveAmountInput();
+}
+
+void MainWindow::runEnter(QWidget* bound) {
+  if (bound == dateField && !overlayOpen(dateInput)) openDateInput();
+  if (bound == accountField && !overlayOpen(accountInput)) openAccountInput();
+  if (bound == cashField && !overlayOpen(cashInput)) openCashInput();
+  if (bound == amountField && !overlayOpen(amountInput)) openAmountInput();
+}
+
+void MainWindow::scheduleFocus() {
+  if (focusScheduled_) return;
+  focusScheduled_ = true;
+  QTimer::singleShot(0, this, [this] {
+    focusScheduled_ = false;
+    processFocus();
+  });
+}
+
+// A focus change by mouse or tab: overlays left behind run their exit handler, a bound edit
+// that received the focus opens its overlay.
+void MainWindow::processFocus() {
+  if (inFocusWork_ || terminated_ || QApplication::activeModalWidget()) return;
+  QWidget* focus = QApplication::focusWidget();
+  if (!focus || focus->window() != this) return;
+  inFocusWork_ = true;
+  const int mine = focusMoves_;
+  for (QWidget* overlay : {static_cast<QWidget*>(dateInput), static_cast<QWidget*>(accountInput),
+                           static_cast<QWidget*>(cashInput), static_cast<QWidget*>(amountInput)}) {
+    if (overlay != focus && overlayOpen(overlay)) runExit(overlay);
+  }
+  if (focusMoves_ == mine && !terminated_ && QApplication::focusWidget() == focus) runEnter(focus);
+  inFocusWork_ = false;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (watched == openingBox) {
+    if (type == QEvent::MouseButtonPress ||
+        (type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space)) {
+      toggleOpening();
+      return true;
+    }
+    if (type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick ||
+        (type == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space))
+      return true;
+    return false;
+  }
+  if (watched == journalGrid && type == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Delete && key->modifiers() & Qt::ControlModifier) {
+      deleteThroughGrid();
+      return true;
+    }
+    return false;
+  }
+  if (type == QEvent::FocusIn || type == QEvent::FocusOut) {
+    if (type == QEvent::FocusOut && watched == textEdit) leaveTextEdit();
+    scheduleFocus();
+    return false;
+  }
+  if (watched == amountInput && type == QEvent::KeyPress) dateStack->setVisible(true);
+  if (isEnter(event)) {
+    if (watched == dateInput)
+      focusControl(textEdit);
+    else if (watched == textEdit)
+      focusControl(accountField);
+    else if (watched == accountInput)
+      focusControl(cashField);
+    else if (watched == cashInput)
+      focusControl(amountField);
+    else if (watched == amountInput)
+      focusControl(dateField);
+    else
+      return false;
+    return true;
+  }
+  return false;
+}
+
+// --- handlers ---------------------------------------------------------------------------
+
+void MainWindow::openDateInput() {
+  if (!logic_.hasRow()) return;
+  dateInput->setText(data::formatDate(views_.journal().current().date(data::journal::kDatum)));
+  showOverlay(dateInput, true);
+  dateInput->setFocus();
+  dateInput->selectAll();
+}
+
+void MainWindow::leaveDateInput() {
+  const QString typed = dateInput->text();
+  if (logic_.commitDate(typed)) {
+    showOverlay(dateInput, false);
+    refresh();
+    return;
+  }
+  showRejectedDate(typed);
+  ++focusMoves_;
+  openDateInput();
+}
+
+void MainWindow::leaveTextEdit() {
+  textEdit->setModified(false);
+  logic_.setText(textEdit->text());
+  refresh();
+}
+
+void MainWindow::openAccountInput() {
+  if (!logic_.hasRow()) return;
+  const std::string cod = logic_.cod();
+  accountInput->setText(cod.empty() ? QStringLiteral("A0101") : data::fromCp1252(data::editText(cod)));
+  showOverlay(accountInput, true);
+  accountInput->setFocus();
+  accountInput->setCursorPosition(0);
+  accountInput->selectAll();
+}
+
+void MainWindow::leaveAccountInput() {
+  const bool found = logic_.commitAccount(typedCode(accountInput));
+  showOverlay(accountInput, false);
+  refresh();
+  if (!found) {
+    ++focusMoves_;
+    chooseAccount();
+  }
+}
+
+void MainWindow::openCashInput() {
+  if (!logic_.hasRow()) return;
+  cashInput->setText(data::fromCp1252(data::editText(logic_.codd())));
+  showOverlay(cashInput, true);
+  cashInput->setFocus();
+  cashInput->setCursorPosition(0);
+  cashInput->selectAll();
+}
+
+void MainWindow::leaveCashInput() {
+  const bool found = logic_.commitCash(typedCode(cashInput));
+  showOverlay(cashInput, false);
+  refresh();
+  if (!found) {
+    ++focusMoves_;
+    chooseAccount();
+  }
+}
+
+void MainWindow::openAmountInput() {
+  if (!logic_.hasRow()) return;
+  amountInput->setText(data::formatAmount(logic_.betrag().value_or(0)));
+  showOverlay(amountInput, true);
+  amountInput->setFocus();
+  amountInput->selectAll();
+}
+
+void MainWindow::leaveAmountInput() {
+  try {
+    logic_.commitAmount(amountInput->text());
+  } catch (const data::Error& e) {
+    ++focusMoves_;
+    showError(QString::fromUtf8(e.what()));
+    amountInput->setFocus();
+    return;
+  }
+  showOverlay(amountInput, false);
+  refresh();
+  ++focusMoves_;
+  if (values_.neueingabe)
+    newEntry();
+  else
+    focusControl(dateField);
+}
+
+void MainWindow::newEntry() {
+  if (!views_.journalOpen()) return;
+  const bool added = logic_.newEntry(util::prompter());
+  if (!added) {
+    refresh();
+    focusControl(dateField);
+    return;
+  }
+  orderBox->setCurrentIndex(static_cast<int>(logic_.order()));
+  model_.setTable(views_.journalTable(), logic_.order());
+  showCaption();
+  refresh();
+  focusControl(dateField);
+}
+
+void MainWindow::deleteEntry() {
+  if (!views_.journalOpen()) return;
+  logic_.deleteEntry(util::prompter());
+  showCaption();
+  refresh();
+}
+
+void MainWindow::deleteThroughGrid() {
+  if (!logic_.hasRow()) return;
+  if (util::prompter().messageDialog(util::DialogType::Confirmation, QString::fromUtf8("Datensatz löschen?"),
+                                     {util::DialogButton::Ok, util::DialogButton::Cancel}) !=
+      util::DialogButton::Ok)
+    return;
+  logic_.deleteCurrent();
+  showCaption();
+  refresh();
+}
+
+void MainWindow::chooseAccount(bool thenAmount) {
+  if (!views_.journalOpen() || !accountChoice_) return;
+  const bool cancelled = accountChoice_->showFor() == AccountChoiceWindow::Cancelled;
+  if (!cancelled) logic_.afterAccountChoice();
+  refresh();
+  if (!cancelled && thenAmount) focusControl(amountField);
+}
+
+void MainWindow::toggleOpening() {
+  logic_.toggleOpening();
+  refresh();
+  chooseAccount();
+}
+
+}  // namespace app

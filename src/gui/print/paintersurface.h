@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QFont>
+#include <QPainter>
+
+#include "core/print/surface.h"
+
+namespace print {
+
+// Draws on a QPainter. Engine units are multiplied by `scale` to give device pixels; on paper
+// the engine's y grows upward, so it is negated.
+class PainterSurface : public Surface {
+ public:
+  // unitsPerInch: 254 on paper (tenths of a millimetre), the screen's dots per inch on screen.
+  PainterSurface(double scale, bool yUp, double unitsPerInch);
+
+  void setFontName(const QString& family) override;
+  void setFontSize(int points) override;
+  void setBold(bool bold) override;
+  int fontSize() const override { return size_; }
+  bool bold() const override { return font_.bold(); }
+  void setPenWidth(int width) override;
+  int textWidth(const QString& text) override;
+  int emHeight() override;
+  void text(int x, int y, const QString& text) override;
+  void line(int x1, int y1, int x2, int y2) override;
+
+ protected:
+  // The painter in use; subclasses set it when their device is ready.
+  void setPainter(QPainter* painter);
+  QPainter* painter() const { return painter_; }
+  // The device whose resolution text is measured at while no painter is active.
+  void setMeasureDevice(QPaintDevice* device) { measureDevice_ = device; }
+  QPaintDevice* device() const { return painter_ ? painter_->device() : measureDevice_; }
+  void applyFont();
+
+ private:
+  double scale_;
+  bool yUp_;
+  double unitsPerInch_;
+  QFont font_;
+  int size_ = 10;
+  int pen_ = 1;
+  QPainter* painter_ = nullptr;
+  QPaintDevice* measureDevice_ = nullptr;
+};
+
+// The print font "Arial" is served by the metric-compatible Liberation Sans.
+void registerFontSubstitutes();
+
+}  // namespace print

@@ -1,0 +1,435 @@
+#include "gui/years/yearfileswindow.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "core/data/cp1252.h"
+#include "core/data/indexrebuild.h"
+#include "core/online/serversettings.h"
+#include "core/util/prompter.h"
+#include "dbase/paths.h"
+#include "gui/online/updatecheck.h"
+#include "gui/utilities/accessible.h"
+#include "gui/utilities/scalewindow.h"
+
+namespace years {
+
+namespace {
+
+QPushButton* button(const char* name, const char* caption) {
+  const QString text = QString::fromUtf8(caption);
+  return util::named(new QPushButton(text), name, text);
+}
+
+QLineEdit* headerEdit(const char* name, const char* caption) {
+  auto* edit = util::named(new QLineEdit, name, QString::fromUtf8(caption));
+  edit->setMaxLength(60);
+  return edit;
+}
+
+}  // namespace
+
+YearFilesWindow::YearFilesWindow(util::ProgramValues& values, QWidget* parent)
+    : QDialog(parent), values_(values) {
+  setObjectName(QStringLiteral("YearFilesWindow"));
+  setWindowTitle(QStringLiteral("Rechnungsprogramm: Dateioperationen"));
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  auto* outer = new QHBoxLayout(this);
+
+  auto* left = new QVBoxLayout;
+  auto* title = new QLabel(QStringLiteral("Auswahl der Rechnungsjahre"));
+  title->setObjectName(QStringLiteral("titleLabel"));
+  title->setFrameShape(QFrame::Panel);
+  title->setAlignment(Qt::AlignCenter);
+  yearList = util::named(new QListWidget, "yearList", QStringLiteral("Auswahl der Rechnungsjahre"));
+  yearList->setMinimumWidth(520);
+  yearList->installEventFilter(this);
+  title->setBuddy(yearList);
+  left->addWidget(title);
+  left->addWidget(yearList, 1);
+
+  // Edit panel: year input, then the header fields under their cover.
+  editPanel = new QWidget;
+  editPanel->setObjectName(QStringLiteral("editPanel"));
+  auto* panel = new QVBoxLayout(editPanel);
+  newYearModePanel = new QWidget;
+  newYearModePanel->setObjectName(QStringLiteral("newYearModePanel"));
+  auto* nj = new QVBoxLayout(newYearModePanel);
+  newYearModeTitle = new QLabel(QString::fromUtf8("NEUERÖFFNUNG / AKTUALISIERUNG EINES RECHNUNGSJAHRES"));
+  newYearModeTitle->setObjectName(QStringLiteral("newYearModeTitle"));
+  nj->addWidget(newYearModeTitle);
+  newYearMode_ = new QButtonGroup(this);
+  firstOpeningRadio =
+      util::named(new QRadioButton(QString::fromUtf8("Erstmalige Eröffnung eines neuen Rechnungsjahres")),
+                  "firstOpeningRadio", QString::fromUtf8("Erstmalige Eröffnung eines neuen Rechnungsjahres"));
+  const QString closing =
+      QString::fromUtf8("Rechnungsjahr abschließen und automatisch ein neues Jahr eröffnen");
+  closeYearRadio = util::named(new QRadioButton(closing), "closeYearRadio", closing);
+  newYearMode_->addButton(firstOpeningRadio, 0);
+  newYearMode_->addButton(closeYearRadio, 1);
+  newYearMode_->setExclusive(true);
+  nj->addWidget(firstOpeningRadio);
+  nj->addWidget(closeYearRadio);
+  newYearModeCancelButton = button("newYearModeCancelButton", "Abbruch");
+  buildCarryControls(nj, panel);
+  nj->addWidget(newYearModeCancelButton);
+  connect(firstOpeningRadio, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) chooseNewYearMode(0);
+  });
+  connect(closeYearRadio, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) chooseNewYearMode(1);
+  });
+  connect(newYearModeCancelButton, &QPushButton::clicked, this, [this] { cancelNewYearMode(); });
+  panel->addWidget(newYearModePanel);
+
+  auto* yearRow = new QHBoxLayout;
+  newYearLabel = new QLabel(QStringLiteral("Neues Jahr"));
+  newYearLabel->setObjectName(QStringLiteral("newYearLabel"));
+  newYearInput = util::named(new QLineEdit, "newYearInput", QStringLiteral("Neues Jahr"));
+  newYearInput->setInputMask(QStringLiteral("9999;_"));
+  newYearLabel->setBuddy(newYearInput);
+  newYearInput->installEventFilter(this);
+  newYearOkButton = button("newYearOkButton", "OK");
+  newYearCancelButton = button("newYearCancelButton", "Abbrechen");
+  yearRow->addWidget(newYearLabel);
+  yearRow->addWidget(newYearInput);
+  yearRow->addWidget(newYearOkButton);
+  yearRow->addWidget(newYearCancelButton);
+  panel->addLayout(yearRow);
+
+  headerFields = new QWidget;
+  auto* fields = new QGridLayout(headerFields);
+  parishEdit = headerEdit("parishEdit", "Name Pfarrei");
+  placeEdit = headerEdit("placeEdit", "Ort");
+  deaneryEdit = headerEdit("deaneryEdit", "Dekanat");
+  int row = 0;
+  for (auto [edit, caption] :
+       {std::pair{parishEdit, "Name Pfarrei"}, {placeEdit, "Ort"}, {deaneryEdit, "Dekanat"}}) {
+    auto* l = new QLabel(QString::fromUtf8(caption));
+    l->setBuddy(edit);
+    fields->addWidget(l, row, 0);
+    fields->addWidget(edit, row, 1);
+    edit->installEventFilter(this);
+    ++row;
+  }
+  saveHeaderButton = button("saveHeaderButton", "Speichern");
+  fields->addWidget(saveHeaderButton, row, 1);
+  panel->addWidget(headerFields);
+  panel->addStretch(1);
+  left->addWidget(editPanel);
+  outer->addLayout(left, 1);
+
+  auto* right = new QVBoxLayout;
+  openYearButton = button("openYearButton", "Öffnen der ausgewählten Rechnungsjahres");
+  editHeaderButton = button("editHeaderButton", "Name ändern");
+  newYearButton = button("newYearButton", "Neues Jahr");
+  updateFromPreviousButton = button("updateFromPreviousButton", "Aktualisierung-Vorjahr");
+  restoreYearButton = button("restoreYearButton", "Jahr zurückholen");
+  deleteYearButton = button("deleteYearButton", "Jahr löschen");
+  helpButton = button("helpButton", "&Hilfe");
+  helpButton->setToolTip(QString::fromUtf8("Hilfe für die Dateioperationen"));
+  quitProgramButton = button("quitProgramButton", "Ende Programm");
+  helpButton->setEnabled(false);  // help comes with its own step
+  for (QPushButton* b : {openYearButton, editHeaderButton, newYearButton, updateFromPreviousButton,
+                         restoreYearButton, deleteYearButton, helpButton, quitProgramButton})
+    right->addWidget(b);
+  right->addStretch(1);
+  outer->addLayout(right);
+
+  connect(openYearButton, &QPushButton::clicked, this, [this] { openSelectedYear(); });
+  connect(editHeaderButton, &QPushButton::clicked, this, [this] { editHeader(); });
+  connect(newYearButton, &QPushButton::clicked, this, [this] { startNewYear(); });
+  connect(newYearOkButton, &QPushButton::clicked, this, [this] { confirmNewYear(); });
+  connect(newYearCancelButton, &QPushButton::clicked, this, [this] { cancelNewYear(); });
+  connect(saveHeaderButton, &QPushButton::clicked, this, [this] { saveHeader(); });
+  connect(quitProgramButton, &QPushButton::clicked, this, [this] { quitProgram(); });
+  connect(updateFromPreviousButton, &QPushButton::clicked, this, [this] { startUpdate(); });
+  connect(restoreYearButton, &QPushButton::clicked, this, [this] { restoreYear(); });
+  connect(deleteYearButton, &QPushButton::clicked, this, [this] { deleteSelectedYear(); });
+  // A double click does what the open button does, and nothing while that is disabled.
+  connect(yearList, &QListWidget::itemDoubleClicked, this, [this] {
+    if (openYearButton->isEnabled()) openSelectedYear();
+  });
+
+  resize(900, 520);
+  util::scaleWindow(*this, values_.skala);
+  editPanel->hide();
+  newYearModePanel->hide();
+  updatePanel->hide();
+  showCover(true);
+}
+
+YearFilesWindow::~YearFilesWindow() = default;
+
+void YearFilesWindow::setMainHooks(std::function<void()> closeMainJournal, std::function<void()> terminate) {
+  closeMainJournal_ = std::move(closeMainJournal);
+  terminate_ = std::move(terminate);
+}
+
+void YearFilesWindow::hideEditPanel() { editPanel->hide(); }
+
+void YearFilesWindow::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  readYearList();
+}
+
+// Left only by opening a year or ending the program.
+void YearFilesWindow::reject() {}
+
+bool YearFilesWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (enter && (watched == parishEdit || watched == placeEdit)) {
+      QLineEdit* next = watched == parishEdit ? placeEdit : deaneryEdit;
+      next->setFocus();
+      next->selectAll();
+      return true;
+    }
+    if (enter && watched == deaneryEdit) {
+      saveHeader();
+      return true;
+    }
+    // Enter confirms the year typed, Esc leaves the input; Enter on the list opens the year.
+    if (watched == newYearInput && (enter || key == Qt::Key_Escape)) {
+      if (enter && newYearOkButton->isEnabled()) confirmNewYear();
+      if (!enter && newYearCancelButton->isEnabled()) cancelNewYear();
+      return true;
+    }
+    if (watched == yearList && enter) {
+      if (openYearButton->isEnabled()) openSelectedYear();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void YearFilesWindow::showFailure(const std::exception& e) {
+  util::prompter().showError(QString::fromUtf8(e.what()));
+}
+
+void YearFilesWindow::showCover(bool cover) { headerFields->setVisible(!cover); }
+
+void YearFilesWindow::setBrowsing(bool browsing) {
+  for (QPushButton* b : {openYearButton, editHeaderButton, deleteYearButton, newYearButton, restoreYearButton,
+                         quitProgramButton})
+    b->setEnabled(browsing);
+  yearList->setEnabled(true);
+}
+
+void YearFilesWindow::readYearList() {
+  try {
+    lines_ = buildYearList(values_);
+  } catch (const std::exception& e) {
+    lines_.clear();
+    showFailure(e);
+  }
+  yearList->clear();
+  for (const YearLine& line : lines_) yearList->addItem(data::fromCp1252(line.text));
+  yearList->setFocus();
+  if (listPosition_ >= 0 && listPosition_ < yearList->count()) yearList->setCurrentRow(listPosition_);
+}
+
+void YearFilesWindow::rebuildAndSelect() { readYearList(); }
+
+std::optional<YearLine> YearFilesWindow::selectedLine() const {
+  const int row = yearList->currentRow();
+  if (row < 0 || static_cast<size_t>(row) >= lines_.size() || !yearList->currentItem() ||
+      !yearList->currentItem()->isSelected())
+    return std::nullopt;
+  return lines_[static_cast<size_t>(row)];
+}
+
+void YearFilesWindow::openSelectedYear() {
+  online::checkForUpdate(values_, online::CheckMode::Quiet);
+  if (lines_.empty()) {
+    util::prompter().showMessage(QString::fromUtf8("Keine Rechnung vorhanden! Eröffnen Sie ein neues Jahr!"));
+    return;
+  }
+  const std::optional<YearLine> line = selectedLine();
+  if (!line) return;
+  listPosition_ = yearList->currentRow();
+  if (closeMainJournal_) closeMainJournal_();
+  openListedYear(values_, *line);
+  accept();
+}
+
+void YearFilesWindow::startNewYear() {
+  online::checkForUpdate(values_, online::CheckMode::Quiet);
+  carryMode_ = 0;
+  {
+    const QSignalBlocker blocker(newYearMode_);
+    newYearMode_->setExclusive(false);
+    firstOpeningRadio->setChecked(false);
+    closeYearRadio->setChecked(false);
+    newYearMode_->setExclusive(true);
+  }
+  editPanel->show();
+  updatePanel->hide();
+  showModeChoice(true);
+  for (QWidget* w : {static_cast<QWidget*>(sourceYearBox), static_cast<QWidget*>(sourceYearLabel),
+                     static_cast<QWidget*>(targetYearBox), static_cast<QWidget*>(targetYearLabel),
+                     static_cast<QWidget*>(carryOkButton)})
+    w->hide();
+  newYearModePanel->show();
+  newYearLabel->hide();
+  newYearInput->hide();
+  newYearOkButton->hide();
+  newYearCancelButton->hide();
+  showCover(true);
+  newYearModeCancelButton->show();
+}
+
+void YearFilesWindow::cancelNewYearMode() {
+  carryMode_ = 0;
+  newYearModePanel->hide();
+  for (QWidget* w : {static_cast<QWidget*>(targetYearBox), static_cast<QWidget*>(targetYearLabel),
+                     static_cast<QWidget*>(carryOkButton)})
+    w->hide();
+  showModeChoice(true);
+  editPanel->hide();
+}
+
+void YearFilesWindow::chooseNewYearMode(int item) {
+  if (item == 1 && !lines_.empty()) {
+    // Closing a year: the user picks the year whose balances go into the following year.
+    listPosition_ = std::max(0, yearList->currentRow());
+    carryMode_ = 0;
+    fillYearBox(sourceYearBox, listPosition_);
+    showChooseSource(false);
+    return;
+  }
+  if (item == 1) {
+    // No year to close: a new year from the templates instead.
+    const QSignalBlocker blocker(firstOpeningRadio);
+    firstOpeningRadio->setChecked(true);
+  }
+  newYearModePanel->hide();
+  editPanel->show();
+  newYearLabel->show();
+  newYearInput->show();
+  newYearOkButton->show();
+  newYearCancelButton->show();
+  newYearInput->clear();
+  newYearInput->setEnabled(true);
+  newYearOkButton->setEnabled(true);
+  newYearCancelButton->setEnabled(true);
+  saveHeaderButton->setEnabled(false);
+  setBrowsing(false);
+  newYearInput->setFocus();
+}
+
+void YearFilesWindow::confirmNewYear() {
+  const QString year = newYearInput->text().trimmed();
+  if (year.isEmpty()) {
+    util::prompter().showMessage(QStringLiteral("Sie müssen ein Jahr eingeben!"));
+    newYearInput->setFocus();
+    return;
+  }
+  std::string missing;
+  try {
+    // Nothing is created for a refused year: the input stays open for another try.
+    newYear_ = createYear(values_, year.toStdString(), &missing);
+    if (newYear_)
+      header_ = std::make_unique<HeaderEditor>(data::inFolder(values_.datenpfad, newYear_->planName()));
+  } catch (const std::exception& e) {
+    showFailure(e);
+    newYearInput->setFocus();
+    newYearInput->selectAll();
+    return;
+  }
+  if (!newYear_) {
+    hideEditPanel();
+    util::prompter().showMessage(
+        data::missingFileMessage(missing, online::serverAddress(values_.programmordner)));
+    if (terminate_) terminate_();
+    return;
+  }
+  showCover(false);
+  newYearOkButton->setEnabled(false);
+  newYearCancelButton->setEnabled(false);
+  saveHeaderButton->setEnabled(true);
+  listPosition_ = 0;
+  parishEdit->setText(data::fromCp1252(header_->text()));
+  placeEdit->setText(data::fromCp1252(header_->texth()));
+  deaneryEdit->setText(data::fromCp1252(header_->texta()));
+  for (QLineEdit* edit : {parishEdit, placeEdit, deaneryEdit}) edit->setEnabled(true);
+  parishEdit->setFocus();
+  parishEdit->selectAll();
+}
+
+void YearFilesWindow::saveHeader() {
+  setBrowsing(true);
+  newYearLabel->show();
+  editPanel->hide();
+  if (header_) {
+    try {
+      header_->save(data::toCp1252(parishEdit->text()), data::toCp1252(placeEdit->text()),
+                    data::toCp1252(deaneryEdit->text()));
+    } catch (const std::exception& e) {
+      showFailure(e);
+    }
+  }
+  header_.reset();
+  showCover(true);
+  rebuildAndSelect();
+}
+
+void YearFilesWindow::cancelNewYear() {
+  setBrowsing(true);
+  newYearLabel->show();
+  editPanel->hide();
+  header_.reset();
+  showCover(true);
+  rebuildAndSelect();
+}
+
+void YearFilesWindow::editHeader() {
+  const std::optional<YearLine> line = selectedLine();
+  if (!line) return;
+  showCover(false);
+  newYearOkButton->hide();
+  newYearLabel->hide();
+  newYearInput->hide();
+  newYearCancelButton->hide();
+  newYearModePanel->hide();
+  for (QPushButton* b : {openYearButton, editHeaderButton, deleteYearButton, newYearButton})
+    b->setEnabled(false);
+  yearList->setEnabled(false);
+  listPosition_ = yearList->currentRow();
+  editPanel->show();
+  try {
+    header_ = std::make_unique<HeaderEditor>(
+        dbase::resolveCaseInsensitive(values_.datenpfad, "kw" + line->year() + line->sequence() + ".dbf"));
+  } catch (const std::exception& e) {
+    showFailure(e);
+    saveHeader();
+    return;
+  }
+  parishEdit->setText(data::fromCp1252(header_->text()));
+  placeEdit->setText(data::fromCp1252(header_->texth()));
+  deaneryEdit->setText(data::fromCp1252(header_->texta()));
+  saveHeaderButton->setEnabled(true);
+  for (QLineEdit* edit : {parishEdit, placeEdit, deaneryEdit}) edit->setEnabled(true);
+  parishEdit->setFocus();
+  parishEdit->selectAll();
+}
+
+void YearFilesWindow::quitProgram() {
+  if (lines_.empty())
+    util::prompter().showMessage(
+        QString::fromUtf8("Keine Rechnung vorhanden! Eröffnen Sie (jetzt oder später) ein neues Jahr!"));
+  if (terminate_) terminate_();
+  done(QDialog::Rejected);
+}
+
+}  // namespace years

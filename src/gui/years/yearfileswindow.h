@@ -1,0 +1,129 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/util/programvalues.h"
+#include "core/years/newyear.h"
+#include "core/years/yearlist.h"
+
+class QButtonGroup;
+class QComboBox;
+class QVBoxLayout;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+
+namespace years {
+
+// "Rechnungsprogramm: Dateioperationen": the year files window; the year list, opening a year, a new year
+// from the templates, the parish header of a year, year closing and carry-forward, backup, restore
+// and deletion of years.
+class YearFilesWindow : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit YearFilesWindow(util::ProgramValues& values, QWidget* parent = nullptr);
+  ~YearFilesWindow() override;
+
+  // What the main window lends: closing its journal view before a journal is packed, and
+  // ending the program.
+  void setMainHooks(std::function<void()> closeMainJournal, std::function<void()> terminate);
+  void hideEditPanel();
+
+  void readYearList();
+  void openSelectedYear();
+  void editHeader();
+  void startNewYear();
+  void chooseNewYearMode(int item);
+  void cancelNewYearMode();
+  void confirmNewYear();
+  void saveHeader();
+  void cancelNewYear();
+  void quitProgram();
+
+  // Year closing and carry-forward.
+  void startUpdate();
+  void cancelUpdate();
+  void checkUpdate();
+  void runCarryForward();
+  int carryMode() const { return carryMode_; }
+
+  // Backup of the open year (the main window's "Datens&icherung"), "Jahr zurückholen" and
+  // "Jahr löschen".
+  void backupOpenYear();
+  void restoreYear();
+  void deleteSelectedYear();
+
+  const std::vector<YearLine>& lines() const { return lines_; }
+  const std::optional<NewYear>& newYear() const { return newYear_; }
+
+  QListWidget* yearList = nullptr;
+  QPushButton* openYearButton = nullptr;
+  QPushButton* editHeaderButton = nullptr;
+  QPushButton* newYearButton = nullptr;
+  QPushButton* updateFromPreviousButton = nullptr;
+  QPushButton* restoreYearButton = nullptr;
+  QPushButton* deleteYearButton = nullptr;
+  QPushButton* helpButton = nullptr;
+  QPushButton* quitProgramButton = nullptr;
+  QWidget* editPanel = nullptr;
+  QLabel* newYearLabel = nullptr;
+  QLineEdit* newYearInput = nullptr;
+  QPushButton* newYearOkButton = nullptr;
+  QPushButton* newYearCancelButton = nullptr;
+  QWidget* headerFields = nullptr;  // hidden while the cover njspeichern lies over it
+  QLineEdit* parishEdit = nullptr;
+  QLineEdit* placeEdit = nullptr;
+  QLineEdit* deaneryEdit = nullptr;
+  QPushButton* saveHeaderButton = nullptr;
+  QWidget* newYearModePanel = nullptr;
+  QRadioButton* firstOpeningRadio = nullptr;
+  QRadioButton* closeYearRadio = nullptr;
+  QPushButton* newYearModeCancelButton = nullptr;
+  QLabel* newYearModeTitle = nullptr;
+  QLabel* sourceYearLabel = nullptr;
+  QComboBox* sourceYearBox = nullptr;
+  QLabel* targetYearLabel = nullptr;
+  QComboBox* targetYearBox = nullptr;
+  QPushButton* carryOkButton = nullptr;
+  QWidget* updatePanel = nullptr;
+  QComboBox* updateYearBox = nullptr;
+  QPushButton* updateOkButton = nullptr;
+  QPushButton* updateCancelButton = nullptr;
+  QPushButton* updateHelpButton = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void reject() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void setBrowsing(bool browsing);
+  void showCover(bool cover);
+  void rebuildAndSelect();
+  void showFailure(const std::exception& e);
+  std::optional<YearLine> selectedLine() const;
+  void buildCarryControls(QVBoxLayout* modePanel, QVBoxLayout* editPanel);
+  void fillYearBox(QComboBox* box, int selected);
+  std::optional<YearLine> lineIn(const QComboBox* box) const;
+  void showChooseSource(bool withTarget);
+  void showModeChoice(bool shown);
+
+  util::ProgramValues& values_;
+  std::function<void()> closeMainJournal_;
+  std::function<void()> terminate_;
+  std::vector<YearLine> lines_;
+  int listPosition_ = 0;
+  int carryMode_ = 0;
+  std::optional<NewYear> newYear_;
+  std::unique_ptr<HeaderEditor> header_;
+  QButtonGroup* newYearMode_ = nullptr;
+};
+
+}  // namespace years

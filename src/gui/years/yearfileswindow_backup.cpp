@@ -1,0 +1,70 @@
+// The year files window's backup of the open year, "Jahr zurückholen" and "Jahr löschen".
+#include <QDir>
+#include <QFileInfo>
+#include <QListWidget>
+
+#include "core/data/cp1252.h"
+#include "core/data/yearfiles.h"
+#include "core/util/prompter.h"
+#include "core/years/yearbackup.h"
+#include "dbase/paths.h"
+#include "gui/utilities/waitcursor.h"
+#include "gui/years/yearfileswindow.h"
+
+namespace years {
+
+void YearFilesWindow::backupOpenYear() {
+  if (values_.hauptdatei.empty() ||
+      !dbase::fileExists(dbase::resolveCaseInsensitive(values_.datenpfad, values_.hauptdatei)))
+    return;
+  const QString journal = data::fromCp1252(values_.hauptdatei);
+  const std::optional<QString> chosen = util::prompter().saveFileName(
+      QStringLiteral("Rechnungsjahr sichern"), QDir::home().filePath(journal),
+      QStringLiteral("Rechnungsdateien (KR*.dbf) (") + journal + QStringLiteral(")"));
+  if (!chosen) return;
+  // The folder the user ended in; the name typed there is not used.
+  const std::string folder = QFileInfo(*chosen).absolutePath().toStdString();
+  if (isSameFolder(folder, values_.datenpfad)) {
+    util::prompter().showMessage(sameFolderMessage());
+    return;
+  }
+  try {
+    const WaitCursor wait;
+    saveYearTo(values_.datenpfad, values_.hauptdatei, values_.kontodatei, folder);
+  } catch (const std::exception& e) {
+    showFailure(e);
+    return;
+  }
+  util::prompter().showMessage(QStringLiteral("Die Rechnungsdatei wurde erfolgreich gespeichert"));
+}
+
+void YearFilesWindow::restoreYear() {
+  const std::optional<QString> chosen =
+      util::prompter().openFileName(QStringLiteral("Gesichertes Rechnungsjahr zurückholen"), QDir::homePath(),
+                                    QStringLiteral("Rechnungen (KR*.DBF)"));
+  if (chosen) {
+    const WaitCursor wait;
+    years::restoreYear(values_.datenpfad, chosen->toStdString(), util::prompter());
+  }
+  rebuildAndSelect();
+}
+
+void YearFilesWindow::deleteSelectedYear() {
+  const std::optional<YearLine> line = selectedLine();
+  if (!line) return;
+  if (!util::prompter().question(
+          QStringLiteral("Wollen Sie die Datei wirklich löschen?\n\nEine Kopie des Jahres bleibt im Ordner "
+                         "\"sicherung\" des Datenordners erhalten.")))
+    return;
+  // The main window lets go of the journal; its views are opened again after this window.
+  if (closeMainJournal_) closeMainJournal_();
+  try {
+    deleteYear(values_.datenpfad, "kr" + line->year() + line->sequence() + ".dbf");
+  } catch (const std::exception& e) {
+    showFailure(e);
+  }
+  listPosition_ = 0;
+  rebuildAndSelect();
+}
+
+}  // namespace years

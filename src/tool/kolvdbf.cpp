@@ -1,0 +1,152 @@
+// kolvdbf: inspect and maintain the program's dBASE tables from the command line.
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "core/data/cp1252.h"
+#include "core/data/indexrebuild.h"
+#include "dbase/keys.h"
+#include "dbase/mdx.h"
+#include "dbase/reindex.h"
+#include "dbase/table.h"
+#include "dbase/view.h"
+
+namespace {
+
+const char* kUsage =
+    "kolvdbf – dBASE-Tabellen (.dbf mit .mdx) prüfen und pflegen\n"
+    "\n"
+    "  kolvdbf info FILE               Kopf, Felder, Satzanzahl, Byte 28 und Indizes\n"
+    "  kolvdbf check FILE              Tabelle und Index prüfen (Exit 0 nur, wenn alles stimmt)\n"
+    "  kolvdbf dump FILE [--tag NAME]  eine Zeile je Satz, Felder durch Tabulator getrennt (UTF-8)\n"
+    "  kolvdbf addtag FILE NAME FIELD  Index NAME auf Feld FIELD anlegen\n"
+    "  kolvdbf reindex FILE            Index neu aufbauen (mit den bisherigen Indizes, sonst nach "
+    "Dateiname)\n"
+    "  kolvdbf pack FILE               gelöschte Sätze entfernen und den Index neu aufbauen\n";
+
+const char* typeName(dbase::KeyType t) {
+  switch (t) {
+    case dbase::KeyType::Numeric:
+      return "N";
+    case dbase::KeyType::Date:
+      return "D";
+    default:
+      return "C";
+  }
+}
+
+int info(const std::string& file) {
+  const uint8_t flag = dbase::Table::headerByte(file, 28);
+  auto t = dbase::Table::open(file, dbase::OpenMode::ReadOnly);
+  const auto d = t->lastUpdate();
+  std::printf("Datei: %s\n", t->path().c_str());
+  std::printf("Version: 0x%02X\n", dbase::Table::headerByte(file, 0));
+  std::printf("Letzte Änderung: %02d.%02d.%04d\n", d.day, d.month, d.year);
+  std::printf("Sätze: %u (davon gelöscht: %u)\n", t->recordCount(), t->recordCount() - t->liveCount());
+  std::printf("Kopflänge: %d\nSatzlänge: %d\n", t->headerLength(), t->recordLength());
+  std::printf("Byte 28 (Produktionsindex): %u\n", flag);
+  std::printf("Sprachtreiber (Byte 29): 0x%02X\n", t->languageDriver());
+  std::printf("Felder:\n");
+  for (const auto& f : t->fields())
+    std::printf("  %-10s %c %3d %2d\n", f.name.c_str(), static_cast<char>(f.type), f.length, f.decimals);
+  std::printf("Indizes:\n");
+  for (const auto& tag : t->tags())
+    std::printf("  %-10s %s (%s, Schlüssellänge %d)\n", tag.name.c_str(), tag.expression.c_str(),
+                typeName(tag.type), tag.keyLength);
+  return 0;
+}
+
+int check(const std::string& file) {
+  auto t = dbase::Table::open(file, dbase::OpenMode::ReadOnly);
+  const auto problems = t->check();
+  if (problems.empty()) {
+    std::printf("%s: in Ordnung (%u Sätze, %zu Indizes)\n", t->path().c_str(), t->recordCount(),
+                t->tags().size());
+    return 0;
+  }
+  for (const auto& p : problems) std::fprintf(stderr, "%s: %s\n", t->path().c_str(), p.c_str());
+  return 1;
+}
+
+void printRow(const dbase::Record& r) {
+  std::string line;
+  for (size_t i = 0; i < r.fields().size(); ++i) {
+    if (i) line += '\t';
+    const auto& f = r.fields()[i];
+    if (f.type == dbase::FieldType::Character)
+      line += data::cp1252ToUtf8(r.text(static_cast<int>(i)));
+    else {
+      std::string raw = r.raw(static_cast<int>(i));
+      const size_t a = raw.find_first_not_of(' ');
+      line += a == std::string::npos ? std::string() : raw.substr(a);
+    }
+  }
+  std::puts(line.c_str());
+}
+
+int dump(const std::string& file, const std::string& tag) {
+  auto t = dbase::Table::open(file, dbase::OpenMode::ReadOnly);
+  dbase::View view(t);
+  view.setOrder(tag);
+  for (bool ok = view.first(); ok; ok = view.next()) printRow(view.current());
+  return 0;
+}
+
+// A table whose index cannot be read takes the tags of its kind, known by its name.
+dbase::TagList tagsByName(const std::string& file) {
+  const size_t slash = file.find_last_of('/');
+  const std::string name = file.substr(slash == std::string::npos ? 0 : slash + 1);
+  if (dbase::equalsIgnoreCase(name.substr(0, 2), "kr")) return data::tagsOf(data::TableKind::Journal);
+  if (dbase::equalsIgnoreCase(name.substr(0, 2), "kw")) return data::tagsOf(data::TableKind::Plan);
+  return {};
+}
+
+int reindex(const std::string& file) {
+  dbase::TagList tags = dbase::readableTags(file);
+  if (tags.empty()) tags = tagsByName(file);
+  if (tags.empty()) {
+    std::fprintf(stderr, "%s: Die Indizes sind unbekannt; legen Sie sie mit \"addtag\" an.\n", file.c_str());
+    return 1;
+  }
+  dbase::rebuildProductionIndex(file, tags);
+  // Names the rebuild had to replace show here as written.
+  const dbase::TagList written = dbase::readableTags(file);
+  std::string names;
+  for (const auto& tag : written) names += (names.empty() ? "" : ", ") + tag.first;
+  std::printf("%s: %zu Indizes neu aufgebaut: %s\n", file.c_str(), written.size(), names.c_str());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+    std::fputs(kUsage, args.empty() ? stderr : stdout);
+    return args.empty() ? 2 : 0;
+  }
+  const std::string& cmd = args[0];
+  try {
+    if (cmd == "info" && args.size() == 2) return info(args[1]);
+    if (cmd == "check" && args.size() == 2) return check(args[1]);
+    if (cmd == "dump" && args.size() == 2) return dump(args[1], "");
+    if (cmd == "dump" && args.size() == 4 && args[2] == "--tag") return dump(args[1], args[3]);
+    if (cmd == "addtag" && args.size() == 4) {
+      auto t = dbase::Table::open(args[1], dbase::OpenMode::Exclusive);
+      t->addTag(args[2], args[3]);
+      return 0;
+    }
+    if (cmd == "reindex" && args.size() == 2) return reindex(args[1]);
+    if (cmd == "pack" && args.size() == 2) {
+      auto t = dbase::Table::open(args[1], dbase::OpenMode::Exclusive);
+      t->pack();
+      return 0;
+    }
+  } catch (const dbase::Error& e) {
+    std::fprintf(stderr, "kolvdbf: %s\n", e.what());
+    return 1;
+  }
+  std::fputs(kUsage, stderr);
+  return 2;
+}

@@ -1,0 +1,171 @@
+#include "tool/onlinetool.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <optional>
+
+#include "core/data/yearfiles.h"
+#include "core/online/error.h"
+#include "core/online/httpclient.h"
+#include "core/online/serversettings.h"
+#include "core/online/updatejob.h"
+#include "core/online/uploadjob.h"
+#include "core/online/version.h"
+#include "dbase/paths.h"
+
+namespace online {
+
+namespace {
+
+const QString kTool = QStringLiteral("kolvtool: ");
+
+struct Options {
+  QStringList positional;
+  QString email;
+  bool hasEmail = false;
+  QStringList remarks;
+  QString settingsFile;
+};
+
+// Options that take a value: --email, --remark, --server-settings.
+std::optional<Options> parse(const QStringList& args, bool forUpload, QString& err) {
+  Options options;
+  for (qsizetype i = 1; i < args.size(); ++i) {
+    const QString& arg = args[i];
+    const bool valued = arg == QLatin1String("--server-settings") ||
+                        (forUpload && (arg == QLatin1String("--email") || arg == QLatin1String("--remark")));
+    if (valued) {
+      if (i + 1 >= args.size()) {
+        err += kTool + QStringLiteral("Nach %1 fehlt der Wert.\n").arg(arg);
+        return std::nullopt;
+      }
+      const QString& value = args[++i];
+      if (arg == QLatin1String("--email")) {
+        options.email = value;
+        options.hasEmail = true;
+      } else if (arg == QLatin1String("--remark")) {
+        options.remarks << value;
+      } else {
+        options.settingsFile = value;
+      }
+    } else if (arg.startsWith(QLatin1String("--"))) {
+      err += kTool + QStringLiteral("Unbekannte Option %1 (kolvtool --help).\n").arg(arg);
+      return std::nullopt;
+    } else {
+      options.positional << arg;
+    }
+  }
+  return options;
+}
+
+std::string settingsPath(const Options& options) {
+  if (!options.settingsFile.isEmpty()) return options.settingsFile.toStdString();
+  return serverSettingsPath(QCoreApplication::applicationDirPath().toStdString() + "/");
+}
+
+QString failure(const Error& e) {
+  QString text = kTool + QString::fromUtf8(e.what());
+  if (!e.detail().empty()) text += QStringLiteral(" (") + QString::fromUtf8(e.detail().c_str()) + u')';
+  return text + u'\n';
+}
+
+}  // namespace
+
+int runUploadCommand(const QStringList& args, QString& out, QString& err) {
+  const std::optional<Options> options = parse(args, true, err);
+  if (!options) return 2;
+  if (options->positional.size() != 1 || !options->hasEmail) {
+    err +=
+        kTool + QStringLiteral("Aufruf: kolvtool upload JOURNAL.dbf --email ADRESSE [--remark ZEILE]...\n");
+    return 2;
+  }
+  const QFileInfo journal(options->positional.first());
+  static const QRegularExpression pattern(QStringLiteral("^kr\\d{6}\\.dbf$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+  if (!pattern.match(journal.fileName()).hasMatch()) {
+    err += kTool +
+           QStringLiteral("%1 ist keine Journaldatei eines Rechnungsjahres (kr + Jahr + Nummer + .dbf).\n")
+               .arg(journal.filePath());
+    return 2;
+  }
+  UploadRequest request;
+  request.datenpfad = QDir(journal.absolutePath()).absolutePath().toStdString() + "/";
+  request.hauptdatei = journal.fileName().toStdString();
+  const std::string plan =
+      dbase::resolveCaseInsensitive(request.datenpfad, data::planFileFor(request.hauptdatei));
+  for (const std::string& path : {journal.absoluteFilePath().toStdString(), plan}) {
+    if (!dbase::fileExists(path)) {
+      err += kTool + QStringLiteral("Die Datei %1 gibt es nicht.\n").arg(QString::fromStdString(path));
+      return 2;
+    }
+  }
+  request.kontodatei = QFileInfo(QString::fromStdString(plan)).fileName().toStdString();
+  if (!isValidEmail(options->email)) {
+    err += kTool + QString::fromUtf8(kInvalidEmail) + u'\n';
+    return 2;
+  }
+  request.email = options->email;
+  request.remarks = options->remarks;
+  try {
+    const ServerSettings settings = loadServerSettings(settingsPath(*options), ServerUse::Upload);
+    const UploadCopies copies(request);
+    const UploadOutcome outcome = sendUpload(settings, request, copies, drawUploadCode(), &drawUploadCode);
+    out += QStringLiteral("Upload-Code: %1\n").arg(QString::fromLatin1(outcome.code.c_str()));
+    out += QStringLiteral("Kontrollseite: %1\n").arg(checkPage(settings, outcome.code, request).toString());
+    if (!outcome.sent) {
+      err += kTool + QString::fromUtf8(kUploadFailure) + QStringLiteral(" (") +
+             QString::fromUtf8(outcome.detail.c_str()) + QStringLiteral(")\n");
+      return 1;
+    }
+    return 0;
+  } catch (const Error& e) {
+    err += failure(e);
+  } catch (const std::exception& e) {
+    err += kTool + QString::fromUtf8(e.what()) + u'\n';
+  }
+  return 1;
+}
+
+int runUpdateCheckCommand(const QStringList& args, QString& out, QString& err) {
+  const std::optional<Options> options = parse(args, false, err);
+  if (!options) return 2;
+  if (!options->positional.isEmpty()) {
+    err += kTool + QStringLiteral("Aufruf: kolvtool update-check [--server-settings DATEI]\n");
+    return 2;
+  }
+  const std::string own = ownVersion();
+  out += QStringLiteral("Eigene Version: %1\n").arg(QString::fromStdString(own));
+  try {
+    const ServerSettings settings = loadServerSettings(settingsPath(*options), ServerUse::Download);
+    const std::string published = fetchPublishedVersion(settings);
+    out += QString::fromUtf8("Veröffentlichte Version: %1\n").arg(QString::fromStdString(published));
+    out += isNewerVersion(published, own) ? QString::fromUtf8("Es gibt eine neuere Version.\n")
+                                          : QString::fromUtf8("Das Programm ist auf dem neuesten Stand.\n");
+    return 0;
+  } catch (const Error& e) {
+    err += failure(e);
+  }
+  return 1;
+}
+
+QString onlineToolUsage() {
+  return QString::fromUtf8(
+      "Aufruf: kolvtool upload JOURNAL.dbf --email ADRESSE [--remark ZEILE]... [--server-settings DATEI]\n"
+      "\n"
+      "Sendet das Rechnungsjahr (Journal, den Kontenplan aus demselben Ordner und info.txt) unter einem\n"
+      "zufälligen fünfstelligen Code an den Server der Sorvat und gibt den Code und die Adresse der\n"
+      "Kontrollseite aus. Jede --remark ist eine Zeile der Bemerkungen.\n"
+      "\n"
+      "Aufruf: kolvtool update-check [--server-settings DATEI]\n"
+      "\n"
+      "Gibt die eigene und die auf dem Server veröffentlichte Programmversion aus.\n"
+      "\n"
+      "Die Server-Einstellungen stehen in kolv-server.ini neben kolvtool, wenn --server-settings\n"
+      "keine andere Datei nennt.\n"
+      "Rückgabewert: 0 bei Erfolg, 1 wenn der Server nicht erreichbar ist oder die Einstellungen\n"
+      "fehlen, 2 bei falschen Optionen oder Dateien.\n");
+}
+
+}  // namespace online

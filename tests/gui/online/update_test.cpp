@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <fstream>
+
+#include "core/data/standardplan.h"
+#include "core/online/updatejob.h"
+#include "core/util/scriptedprompter.h"
+#include "core/years/newyear.h"
+#include "gui/online/progresswindow.h"
+#include "gui/online/updatecheck.h"
+#include "support/onlinewindowfixture.h"
+#include "support/yearfixture.h"
+
+namespace {
+
+using online::CheckMode;
+
+const std::string kOldProgram = "#!/bin/sh\necho 'Version 4.78'\n";
+const std::string kNewProgram = "#!/bin/sh\necho 'Version 4.79'\n";
+
+// A program folder with the running program, its data folder with the templates, and the
+// server's download folder with version 4.79 of everything, signed with the test key.
+class UpdateTest : public ::testing::Test {
+ protected:
+  UpdateTest() {
+    std::ofstream(folder.values.programmordner + "kolv2015", std::ios::binary) << kOldProgram;
+    setup.httpPort = http.port();
+    testsupport::writeServerSettings(folder.values.programmordner, setup);
+    util::setPrompter(&prompter);
+
+    QTemporaryDir italian;
+    data::writeTemplates(std::string(KOLV_SOURCE_DIR) + "/resources/plans/standard-it.tsv",
+                         italian.path().toStdString() + "/");
+    serverJournalTemplate = testsupport::fileBytes(italian.path().toStdString() + "/kr000000.dbf");
+    serverPlanTemplate = testsupport::fileBytes(italian.path().toStdString() + "/kw000000.dbf");
+    http.put("ver.txt", "4.79\r\n");
+    http.put(online::programDownloadName(), kNewProgram);
+    http.put(online::signatureDownloadName(), testsupport::signWithTestKey(kNewProgram));
+    http.put("kr000000.dbf", serverJournalTemplate);
+    http.put("kw000000.dbf", serverPlanTemplate);
+    http.put("kolv2015.pdf", "%PDF-1.4 Handbuch 4.79");
+    http.put("kolv_richtlinien.pdf", "%PDF-1.4 Richtlinien 4.79");
+  }
+  ~UpdateTest() override { util::setPrompter(nullptr); }
+
+  void check(CheckMode mode) { online::checkForUpdate(folder.values, mode, testsupport::testPublicKey()); }
+
+  std::map<std::string, std::string> everyFile() {
+    std::map<std::string, std::string> files;
+    for (const std::string& dir : {folder.values.programmordner, folder.values.datenpfad}) {
+      for (auto& [name, bytes] : testsupport::folderBytes(dir)) {
+        if (name != "kolv-server.ini") files[dir + name] = bytes;
+      }
+    }
+    return files;
+  }
+
+  std::string file(const std::string& path) { return testsupport::fileBytes(path); }
+  bool exists(const std::string& path) { return std::filesystem::exists(path); }
+
+  std::string failureMessage() const {
+    return "Leider ist das automatische Update auf die neue Version (4.79) nicht gelungen!\n"
+           "Versuchen Sie, die Installationsdatei direkt vom folgenden Link herunterzuladen: \n"
+           "http://127.0.0.1:" +
+           std::to_string(setup.httpPort) +
+           "/upload/verwaltung/vw.htm\n\nDas Programm wird nun neu gestartet.";
+  }
+
+  testsupport::DataFolder folder;
+  testsupport::HttpServer http;
+  testsupport::ServerSetup setup;
+  util::ScriptedPrompter prompter;
+  testsupport::RecordingRestarter restarter;
+  std::string serverJournalTemplate;
+  std::string serverPlanTemplate;
+};
+
+const QString kQuestion = QString::fromUtf8(
+    "Sie haben die Version: 4.78. Es gibt die neuere Version: 4.79. Wollen Sie diese herunterladen und "
+    "installieren? (die bisher eingegebenen Daten bleiben unverändert)");
+
+TEST_F(UpdateTest, OnlyANewerPublishedVersionLeadsToTheQuestion) {
+  struct Case {
+    const char* published;
+    CheckMode mode;
+    QStringList shown;
+  };
+  const QString upToDate = QStringLiteral("Sie haben bereits das neueste Update (Vers. 4.78)");
+  const QString newer = QString(kQuestion);
+  const Case cases[] = {
+      {"4.79", CheckMode::Asked, {newer}},         {"4.79", CheckMode::Quiet, {newer}},
+      {"4.78", CheckMode::Asked, {upToDate}},      {"4.78", CheckMode::Quiet, {}},
+      {"4.7", CheckMode::Asked, {upToDate}},       {"4.7", CheckMode::Quiet, {}},
+      {" 4.780 \n", CheckMode::Asked, {upToDate}},
+  };
+  for (const Case& c : cases) {
+    http.put("ver.txt", c.published);
+    prompter.clear();
+    prompter.answer(QStringLiteral("&Nein"));
+    check(c.mode);
+    EXPECT_EQ(prompter.texts(), c.shown) << c.published;
+  }
+  EXPECT_TRUE(restarter.started.empty());
+}
+
+TEST_F(UpdateTest, AnsweringNoLeavesEveryFileAsItWas) {
+  const auto before = everyFile();
+  prompter.answer(QStringLiteral("&Nein"));
+  check(CheckMode::Asked);
+  EXPECT_EQ(prompter.texts(), QStringList{kQuestion});
+  EXPECT_EQ(everyFile(), before);
+  EXPECT_EQ(http.requests(), QStringList{QStringLiteral("GET /upload/verwaltung/ver.txt")});
+  EXPECT_TRUE(restarter.started.empty());
+}
+
+TEST_F(UpdateTest, AVerifiedProgramReplacesTheOldOneWithTemplatesAndDocuments) {
+  online::ProgressWindow& progress = online::progressWindow();
+  std::vector<int> steps;
+  QObject context;
+  QObject::connect(progress.progressBar, &QProgressBar::valueChanged, &context, [&steps](int value) {
+    if (value) steps.push_back(value);
+  });
+  prompter.answer(QStringLiteral("&Ja"));
+  check(CheckMode::Quiet);
+
+  EXPECT_EQ(prompter.texts(),
+            (QStringList{kQuestion, QStringLiteral("Das Update auf die neue Version (4.79) war erfolgreich.\n"
+                                                   "Das Programm wird nun neu gestartet.")}));
+  EXPECT_EQ(steps, (std::vector<int>{30, 45, 60, 90, 100}));
+  EXPECT_TRUE(progress.isVisible());
+  EXPECT_EQ(progress.windowTitle(), QStringLiteral("Progress"));
+
+  const std::string& p = folder.values.programmordner;
+  EXPECT_EQ(file(p + "kolv2015"), kNewProgram);
+  EXPECT_EQ(file(p + "kolv2015.old"), kOldProgram);
+  struct stat info {};
+  ASSERT_EQ(::stat((p + "kolv2015").c_str(), &info), 0);
+  EXPECT_TRUE(info.st_mode & S_IXUSR) << "the new program can be started";
+  EXPECT_EQ(file(folder.file("kr000000.dbf")), serverJournalTemplate);
+  EXPECT_EQ(file(folder.file("kw000000.dbf")), serverPlanTemplate);
+  EXPECT_FALSE(exists(folder.file("kr000000.mdx")));
+  EXPECT_FALSE(exists(folder.file("kw000000.mdx")));
+  EXPECT_EQ(file(p + "kolv2015.pdf"), "%PDF-1.4 Handbuch 4.79");
+  EXPECT_EQ(file(p + "kolv_richtlinien.pdf"), "%PDF-1.4 Richtlinien 4.79");
+  EXPECT_TRUE(testsupport::leftoverDownloads(p).empty());
+  EXPECT_TRUE(testsupport::leftoverDownloads(folder.values.datenpfad).empty());
+  EXPECT_EQ(restarter.started, std::vector<std::string>{p + "kolv2015"});
+
+  // The next new year rebuilds the templates' indexes and takes the new plan.
+  const auto year = years::createYear(folder.values, "2025");
+  ASSERT_TRUE(year);
+  EXPECT_TRUE(exists(folder.file("kr000000.mdx")));
+  EXPECT_TRUE(exists(folder.file("kw000000.mdx")));
+}
+
+TEST_F(UpdateTest, AProgramThatFailsTheCheckIsDeletedAndTheOldOneRestarted) {
+  struct Case {
+    const char* name;
+    std::function<void(testsupport::HttpServer&)> serve;
+  };
+  const Case cases[] = {
+      {"signed with another key",
+       [](testsupport::HttpServer& h) {
+         h.put(online::signatureDownloadName(), testsupport::signWithOtherKey(kNewProgram));
+       }},
+      {"changed after signing",
+       [](testsupport::HttpServer& h) { h.put(online::programDownloadName(), kNewProgram + "rm -rf ~\n"); }},
+      {"signature missing",
+       [](testsupport::HttpServer& h) {
+         std::filesystem::remove(h.downloadFolder() + online::signatureDownloadName());
+       }},
+      {"signature too long",
+       [](testsupport::HttpServer& h) {
+         h.put(online::signatureDownloadName(), testsupport::signWithTestKey(kNewProgram) + "x");
+       }},
+      {"program missing",
+       [](testsupport::HttpServer& h) {
+         std::filesystem::remove(h.downloadFolder() + online::programDownloadName());
+       }},
+  };
+  for (const Case& c : cases) {
+    testsupport::HttpServer server;
+    setup.httpPort = server.port();
+    testsupport::writeServerSettings(folder.values.programmordner, setup);
+    for (const auto& [name, bytes] : testsupport::folderBytes(http.downloadFolder())) server.put(name, bytes);
+    c.serve(server);
+    const auto before = everyFile();
+    prompter.clear();
+    restarter.started.clear();
+    prompter.answer(QStringLiteral("&Ja"));
+    check(CheckMode::Asked);
+
+    EXPECT_EQ(prompter.texts(), (QStringList{kQuestion, QString::fromStdString(failureMessage())})) << c.name;
+    EXPECT_EQ(everyFile(), before) << c.name << ": the old program, the templates and their indexes stay";
+    EXPECT_EQ(restarter.started, std::vector<std::string>{folder.values.programmordner + "kolv2015"})
+        << c.name;
+    for (const QString& request : server.requests())
+      EXPECT_FALSE(request.contains(QLatin1String("000000"))) << c.name << ": " << request.toStdString();
+  }
+}
+
+TEST_F(UpdateTest, AnInstalledPackageIsNotReplacedByADownload) {
+  std::ofstream(folder.values.programmordner + "kolv-installed") << "installiert";
+  const auto before = everyFile();
+  prompter.answer(QStringLiteral("&Ja"));
+  check(CheckMode::Asked);
+  EXPECT_EQ(prompter.texts(), (QStringList{kQuestion, QString::fromStdString(failureMessage())}));
+  EXPECT_EQ(everyFile(), before);
+  EXPECT_EQ(http.requests(), QStringList{QStringLiteral("GET /upload/verwaltung/ver.txt")});
+}
+
+TEST_F(UpdateTest, AServerThatCannotBeReachedIsReportedOnlyWhenAsked) {
+  testsupport::SilentServer silent;
+  struct Case {
+    const char* name;
+    int port;
+    CheckMode mode;
+    QStringList shown;
+  };
+  const QString failure = QStringLiteral("Bitte überprüfen Sie ihre Internetverbindung ...");
+  const Case cases[] = {
+      {"nobody listens", testsupport::closedPort(), CheckMode::Asked, {failure}},
+      {"nobody listens", testsupport::closedPort(), CheckMode::Quiet, {}},
+      {"no answer", silent.port(), CheckMode::Asked, {failure}},
+      {"no answer", silent.port(), CheckMode::Quiet, {}},
+  };
+  const auto before = everyFile();
+  for (const Case& c : cases) {
+    setup.httpPort = c.port;
+    setup.timeoutSeconds = 1;
+    testsupport::writeServerSettings(folder.values.programmordner, setup);
+    prompter.clear();
+    check(c.mode);
+    EXPECT_EQ(prompter.texts(), c.shown) << c.name;
+  }
+  http.put("ver.txt", "neueste Version");
+  setup.httpPort = http.port();
+  testsupport::writeServerSettings(folder.values.programmordner, setup);
+  prompter.clear();
+  check(CheckMode::Asked);
+  EXPECT_EQ(prompter.texts(), QStringList{failure}) << "a text that is no number";
+  EXPECT_EQ(everyFile(), before);
+}
+
+TEST_F(UpdateTest, WithoutServerSettingsOnlyTheUserWhoAskedHearsOfIt) {
+  std::filesystem::remove(folder.values.programmordner + "kolv-server.ini");
+  check(CheckMode::Quiet);
+  EXPECT_TRUE(prompter.texts().isEmpty());
+  check(CheckMode::Asked);
+  ASSERT_EQ(prompter.texts().size(), 1);
+  EXPECT_TRUE(
+      prompter.texts()[0].startsWith(QStringLiteral("Die Server-Einstellungen dieser Installation fehlen")));
+  EXPECT_TRUE(http.requests().isEmpty());
+}
+
+}  // namespace

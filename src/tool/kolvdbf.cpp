@@ -1,6 +1,6 @@
 // kolvdbf: inspect and maintain the program's dBASE tables from the command line.
+#include <QStringList>
 #include <cstdio>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -11,8 +11,11 @@
 #include "dbase/reindex.h"
 #include "dbase/table.h"
 #include "dbase/view.h"
+#include "tool/commandline.h"
 
 namespace {
+
+using tool::CommandLine;
 
 const char* kUsage =
     "kolvdbf – dBASE-Tabellen (.dbf mit .mdx) prüfen und pflegen\n"
@@ -118,35 +121,85 @@ int reindex(const std::string& file) {
   return 0;
 }
 
+std::string text(const QString& argument) { return argument.toStdString(); }
+
+int addTag(const std::string& file, const std::string& name, const std::string& field) {
+  auto t = dbase::Table::open(file, dbase::OpenMode::Exclusive);
+  t->addTag(name, field);
+  return 0;
+}
+
+int pack(const std::string& file) {
+  auto t = dbase::Table::open(file, dbase::OpenMode::Exclusive);
+  t->pack();
+  return 0;
+}
+
+QString usage() { return QString::fromUtf8(kUsage); }
+
+// One command: its call (the number of its arguments exactly, its options) and what it does.
+struct Command {
+  const char* name;
+  tool::Syntax syntax;
+  int (*run)(const CommandLine& line);
+};
+
+const std::vector<Command>& commands() {
+  static const std::vector<Command> all = {
+      {"info",
+       {{}, 1, QStringLiteral("kolvdbf info FILE"), usage},
+       [](const CommandLine& l) { return info(text(l.file())); }},
+      {"check",
+       {{}, 1, QStringLiteral("kolvdbf check FILE"), usage},
+       [](const CommandLine& l) { return check(text(l.file())); }},
+      {"dump",
+       {{{"tag"}}, 1, QStringLiteral("kolvdbf dump FILE [--tag NAME]"), usage},
+       [](const CommandLine& l) { return dump(text(l.file()), text(l.value(QStringLiteral("tag")))); }},
+      {"addtag",
+       {{}, 3, QStringLiteral("kolvdbf addtag FILE NAME FIELD"), usage},
+       [](const CommandLine& l) { return addTag(text(l.file(0)), text(l.file(1)), text(l.file(2))); }},
+      {"reindex",
+       {{}, 1, QStringLiteral("kolvdbf reindex FILE"), usage},
+       [](const CommandLine& l) { return reindex(text(l.file())); }},
+      {"pack",
+       {{}, 1, QStringLiteral("kolvdbf pack FILE"), usage},
+       [](const CommandLine& l) { return pack(text(l.file())); }},
+  };
+  return all;
+}
+
+// A call the tool cannot use: the reason, then the usage, on standard error.
+int refuse(const QString& message) {
+  std::fprintf(stderr, "kolvdbf: %s\n", message.toUtf8().constData());
+  std::fputs(kUsage, stderr);
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.empty() || args[0] == "--help" || args[0] == "-h") {
-    std::fputs(kUsage, args.empty() ? stderr : stdout);
-    return args.empty() ? 2 : 0;
+  QStringList args;
+  for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+  if (args.isEmpty() || args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h")) {
+    std::fputs(kUsage, args.isEmpty() ? stderr : stdout);
+    return args.isEmpty() ? 2 : 0;
   }
-  const std::string& cmd = args[0];
-  try {
-    if (cmd == "info" && args.size() == 2) return info(args[1]);
-    if (cmd == "check" && args.size() == 2) return check(args[1]);
-    if (cmd == "dump" && args.size() == 2) return dump(args[1], "");
-    if (cmd == "dump" && args.size() == 4 && args[2] == "--tag") return dump(args[1], args[3]);
-    if (cmd == "addtag" && args.size() == 4) {
-      auto t = dbase::Table::open(args[1], dbase::OpenMode::Exclusive);
-      t->addTag(args[2], args[3]);
-      return 0;
+  for (const Command& command : commands()) {
+    if (args[0] != QLatin1String(command.name)) continue;
+    try {
+      const CommandLine line(args, command.syntax);
+      if (line.helpAsked()) {
+        std::fputs(kUsage, stdout);
+        return 0;
+      }
+      if (line.files().size() != command.syntax.maxFiles) throw line.usageError();
+      return command.run(line);
+    } catch (const tool::BadCall& e) {
+      return refuse(e.message());
+    } catch (const dbase::Error& e) {
+      std::fprintf(stderr, "kolvdbf: %s\n", e.what());
+      return 1;
     }
-    if (cmd == "reindex" && args.size() == 2) return reindex(args[1]);
-    if (cmd == "pack" && args.size() == 2) {
-      auto t = dbase::Table::open(args[1], dbase::OpenMode::Exclusive);
-      t->pack();
-      return 0;
-    }
-  } catch (const dbase::Error& e) {
-    std::fprintf(stderr, "kolvdbf: %s\n", e.what());
-    return 1;
   }
-  std::fputs(kUsage, stderr);
-  return 2;
+  return refuse(QStringLiteral("unbekannter Befehl \"%1\".").arg(args[0]));
 }

@@ -14,8 +14,11 @@
 #include "core/online/uploadjob.h"
 #include "core/online/version.h"
 #include "dbase/paths.h"
+#include "tool/commandline.h"
 
-namespace online {
+namespace tool {
+
+using namespace online;
 
 namespace {
 
@@ -29,34 +32,16 @@ struct Options {
   QString settingsFile;
 };
 
-// Options that take a value: --email, --remark, --server-settings.
-std::optional<Options> parse(const QStringList& args, bool forUpload, QString& err) {
-  Options options;
-  for (qsizetype i = 1; i < args.size(); ++i) {
-    const QString& arg = args[i];
-    const bool valued = arg == QLatin1String("--server-settings") ||
-                        (forUpload && (arg == QLatin1String("--email") || arg == QLatin1String("--remark")));
-    if (valued) {
-      if (i + 1 >= args.size()) {
-        err += kTool + QStringLiteral("Nach %1 fehlt der Wert.\n").arg(arg);
-        return std::nullopt;
-      }
-      const QString& value = args[++i];
-      if (arg == QLatin1String("--email")) {
-        options.email = value;
-        options.hasEmail = true;
-      } else if (arg == QLatin1String("--remark")) {
-        options.remarks << value;
-      } else {
-        options.settingsFile = value;
-      }
-    } else if (arg.startsWith(QLatin1String("--"))) {
-      err += kTool + QStringLiteral("Unbekannte Option %1 (kolvtool --help).\n").arg(arg);
-      return std::nullopt;
-    } else {
-      options.positional << arg;
-    }
-  }
+// Reads the call; nothing when the command ends here, with its usage (--help, code 0) in out or
+// refused (code 2) with the message in err.
+std::optional<Options> parse(const QStringList& args, const Syntax& syntax, QString& out, QString& err,
+                             int& code) {
+  std::optional<Options> options;
+  code = runCommand(args, syntax, out, err, [&](const CommandLine& line) {
+    options = Options{line.files(), line.value(QStringLiteral("email")), line.isSet(QStringLiteral("email")),
+                      line.values(QStringLiteral("remark")), line.value(QStringLiteral("server-settings"))};
+    return 0;
+  });
   return options;
 }
 
@@ -74,8 +59,14 @@ QString failure(const Error& e) {
 }  // namespace
 
 int runUploadCommand(const QStringList& args, QString& out, QString& err) {
-  const std::optional<Options> options = parse(args, true, err);
-  if (!options) return 2;
+  static const Syntax syntax{
+      {{"email"}, {"remark"}, {"server-settings"}},
+      1,
+      QStringLiteral("kolvtool upload JOURNAL.dbf --email ADRESSE [--remark ZEILE]..."),
+      onlineUsage};
+  int code = 0;
+  const std::optional<Options> options = parse(args, syntax, out, err, code);
+  if (!options) return code;
   if (options->positional.size() != 1 || !options->hasEmail) {
     err +=
         kTool + QStringLiteral("Aufruf: kolvtool upload JOURNAL.dbf --email ADRESSE [--remark ZEILE]...\n");
@@ -129,8 +120,13 @@ int runUploadCommand(const QStringList& args, QString& out, QString& err) {
 }
 
 int runUpdateCheckCommand(const QStringList& args, QString& out, QString& err) {
-  const std::optional<Options> options = parse(args, false, err);
-  if (!options) return 2;
+  static const Syntax syntax{{{"server-settings"}},
+                             0,
+                             QStringLiteral("kolvtool update-check [--server-settings DATEI]"),
+                             onlineUsage};
+  int code = 0;
+  const std::optional<Options> options = parse(args, syntax, out, err, code);
+  if (!options) return code;
   if (!options->positional.isEmpty()) {
     err += kTool + QStringLiteral("Aufruf: kolvtool update-check [--server-settings DATEI]\n");
     return 2;
@@ -150,7 +146,7 @@ int runUpdateCheckCommand(const QStringList& args, QString& out, QString& err) {
   return 1;
 }
 
-QString onlineToolUsage() {
+QString onlineUsage() {
   return QString::fromUtf8(
       "Aufruf: kolvtool upload JOURNAL.dbf --email ADRESSE [--remark ZEILE]... [--server-settings DATEI]\n"
       "\n"
@@ -168,4 +164,4 @@ QString onlineToolUsage() {
       "fehlen, 2 bei falschen Optionen oder Dateien.\n");
 }
 
-}  // namespace online
+}  // namespace tool

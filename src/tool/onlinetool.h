@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace online {
+namespace tool {
 
 // The command-line side of the upload and the update check (kolvtool upload, update-check):
 // args start with the command's name; out and err take UTF-8 text; the result is the exit code
@@ -11,6 +11,7 @@ namespace online {
 // kolv-server.ini beside kolvtool unless --server-settings names another file.
 int runUploadCommand(const QStringList& args, QString& out, QString& err);
 int runUpdateCheckCommand(const QStringList& args, QString& out, QString& err);
-QString onlineToolUsage();
+// The usage of both commands.
+QString onlineUsage();
 
-}  // namespace online
+}  // namespace tool

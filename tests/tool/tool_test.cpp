@@ -1,29 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "core/data/cp1252.h"
 #include "dbase/table.h"
 #include "support/serverfixture.h"
+#include "support/toolrunner.h"
 #include "support/yearfixture.h"
 
 namespace {
 
-struct ToolRun {
-  int code = -1;
-  QString out;
-  QString err;
-};
-
-ToolRun kolvtool(const QStringList& args) {
-  QProcess process;
-  process.start(QStringLiteral(KOLVTOOL), args);
-  process.waitForFinished(120000);
-  return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-          QString::fromUtf8(process.readAllStandardError())};
-}
+using testsupport::kolvtool;
+using testsupport::ToolRun;
 
 // A year 2023-01 and an installation settings file kept apart from the program folder.
 class OnlineTool : public ::testing::Test {

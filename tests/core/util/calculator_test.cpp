@@ -4,6 +4,8 @@
 
 #include <QLocale>
 
+#include "support/casename.h"
+
 namespace {
 
 using util::Calculator;
@@ -55,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
         Sequence{"123456789012345678C7", "7", Status::Typing},
         // a result too long for the display is an overflow, not the old number
         Sequence{"99999999*99999999=", "Overflow", Status::Overflow},
-        Sequence{"99999999*99999999=+1=", "Overflow", Status::Overflow}));
+        Sequence{"99999999*99999999=+1=", "Overflow", Status::Overflow}),
+    [](const auto& info) { return testsupport::caseName(info.param.keys); });
 
 TEST(Calculator, SoundsWhenItStopsOnErrorOrOverflow) {
   Calculator c(german());
@@ -119,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(Calculator, ValueInCents,
                                            Value{"1.255", 126}, Value{"7.", 700}, Value{"", 0},
                                            Value{"999999999999.99", 99999999999999},
                                            Value{"1000000000000", std::nullopt}, Value{"7/0=", std::nullopt},
-                                           Value{"123456789012345678", std::nullopt}));
+                                           Value{"123456789012345678", std::nullopt}),
+                         [](const auto& info) { return testsupport::caseName(info.param.keys); });
 
 TEST(Calculator, TakesTheLocalesSeparatorAndBothCasesOfC) {
   const QLocale de = german();

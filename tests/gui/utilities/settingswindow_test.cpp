@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "core/util/settingsrules.h"
+#include "support/casename.h"
 #include "support/windowdriver.h"
 
 namespace {
@@ -96,7 +97,11 @@ INSTANTIATE_TEST_SUITE_P(Settings, SettingsMargins,
                          ::testing::Values(MarginCase{"2,5", "28", true, -150, -2700},
                                            MarginCase{"20", "28", false, -1900, -2700},
                                            MarginCase{"2,5", "29", true, -150, -2800},
-                                           MarginCase{"2,5", "29,5", false, -150, -2850}));
+                                           MarginCase{"2,5", "29,5", false, -150, -2850}),
+                         [](const auto& info) {
+                           return testsupport::caseName(info.param.top) + "_" +
+                                  testsupport::caseName(info.param.bottom);
+                         });
 
 TEST_F(SettingsWindowTest, MarginThatIsNoNumberKeepsTheValueAndSaysSoBesideTheEdit) {
   util::SettingsWindow w(values);
@@ -155,7 +160,8 @@ INSTANTIATE_TEST_SUITE_P(Settings, SettingsScale,
                          ::testing::Values(ScaleCase{"150", util::kRestartMessage, true, 150},
                                            ScaleCase{"151", util::kScaleRangeMessage, false, 100},
                                            ScaleCase{"49", util::kScaleRangeMessage, false, 100},
-                                           ScaleCase{"100", nullptr, false, 100}));
+                                           ScaleCase{"100", nullptr, false, 100}),
+                         [](const auto& info) { return testsupport::caseName(info.param.typed); });
 
 TEST_F(SettingsWindowTest, FontNumbersLoseTheirPointsAndCommasAndFrameLinesFollowTheBox) {
   util::SettingsWindow w(values);

@@ -66,13 +66,14 @@ PY
 median() {
   local times=() t
   for _ in $(seq "$runs"); do
-    t=$( { /usr/bin/time -f '%e' "$@" >/dev/null 2>/dev/null; } 2>&1 | tail -1)
+    /usr/bin/time -f '%e' -o "$work/.time" "$@" >/dev/null 2>&1
+    t=$(tail -1 "$work/.time")
     times+=("$t")
   done
   printf '%s\n' "${times[@]}" | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'
 }
 # peak resident memory in MB of one run
-peak() { /usr/bin/time -f '%M' "$@" 2>&1 >/dev/null | tail -1 | awk '{printf "%.0f", $1/1024}'; }
+peak() { /usr/bin/time -f '%M' -o "$work/.time" "$@" >/dev/null 2>&1; awk '{printf "%.0f", $1/1024}' "$work/.time"; }
 row() {  # name ours peer-name peer
   printf '%-34s %8.3f s   %-22s %8.3f s   ratio %5.1f×\n' "$1" "$2" "$3" "$4" "$(echo "$4 / $2" | bc -l)"
 }

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -79,7 +80,8 @@ class StderrProgress {
   void operator()(int done, int total) const {
     const QString text = QStringLiteral("kolvtool: %1 von %2 Übermittlungen gelesen").arg(done).arg(total);
     if (terminal_) {
-      std::fputs(("\r" + text + (done == total ? QStringLiteral("\n") : QString())).toUtf8().constData(), stderr);
+      std::fputs((QStringLiteral("\r") + text + (done == total ? QStringLiteral("\n") : QString())).toUtf8().constData(),
+                 stderr);
     } else {
       const int step = std::max(1, total / 10);
       if (done % step != 0 && done != total) return;

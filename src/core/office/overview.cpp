@@ -79,7 +79,8 @@ std::vector<bool> chooseCounting(std::vector<UploadSummary>& summaries) {
     for (size_t k = 1; k < indices.size(); ++k) {
       UploadSummary& older = summaries[indices[k]];
       counting[indices[k]] = false;
-      Finding f{.kind = FindingKind::Superseded};
+      Finding f;
+      f.kind = FindingKind::Superseded;
       f.figures = {QStringLiteral("es gilt Code %1 vom %2; diese Übermittlung vom %3")
                        .arg(QString::fromStdString(newest.files.code), when(newest.uploadedAt),
                             when(older.uploadedAt))};
@@ -110,7 +111,8 @@ void compareWithPreviousYear(std::vector<UploadSummary>& summaries, const std::v
       const int64_t opening = own == s.accounts.end() ? 0 : own->second.opening;
       const int64_t closing = before == p.accounts.end() ? 0 : before->second.closing;
       if (opening == closing) continue;
-      Finding f{.kind = FindingKind::OpeningDiffers};
+      Finding f;
+      f.kind = FindingKind::OpeningDiffers;
       const QString shown = data::fromCp1252(code).trimmed();
       f.figures = {QStringLiteral("Konto %1: Eröffnung %2 ").arg(shown).arg(s.year), Amount{opening},
                    QStringLiteral(", Abschluss %1 (Code %2) ").arg(p.year).arg(QString::fromStdString(p.files.code)),

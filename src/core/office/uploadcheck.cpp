@@ -87,7 +87,7 @@ class Checker {
 
  private:
   Finding& add(FindingKind kind) {
-    s_.findings.push_back(Finding{.kind = kind});
+    s_.findings.emplace_back().kind = kind;
     return s_.findings.back();
   }
 
@@ -301,8 +301,8 @@ StandardPlans::StandardPlans(const std::vector<data::PlanRecord>& german,
     : german_(mainGroupsOf(german)), italian_(mainGroupsOf(italian)) {}
 
 StandardPlans StandardPlans::load(const std::string& folder) {
-  return StandardPlans(data::readPlanText(folder + "standard-de.tsv"),
-                       data::readPlanText(folder + "standard-it.tsv"));
+  const std::vector<data::PlanRecord> german = data::readPlanText(folder + "standard-de.tsv");
+  return StandardPlans(german, data::readPlanText(folder + "standard-it.tsv"));
 }
 
 const std::map<std::string, std::string>& StandardPlans::mainGroups(data::PlanLanguage language) const {

@@ -45,8 +45,8 @@ std::vector<UploadFiles> findUploads(const QString& folder) {
                                        QRegularExpression::CaseInsensitiveOption);
   std::map<std::string, CodeFiles> byCode;
   // Sorted by name, so that of two names differing in case only the same one is taken each time.
-  const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Readable | QDir::System,
-                                                         QDir::Name);
+  // Unreadable files are listed too: they are findings, not nothing.
+  const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files, QDir::Name);
   for (const QFileInfo& file : files) {
     if (const QRegularExpressionMatch m = table.match(file.fileName()); m.hasMatch()) {
       const std::string code = m.captured(1).toStdString();

@@ -89,8 +89,11 @@ inline data::Entries followingYear(const data::Entries& previous, const std::vec
 }
 
 struct Upload {
+  Upload(std::string code, std::vector<data::PlanRecord> plan, data::Entries journal, int year = 2023)
+      : code(std::move(code)), year(year), plan(std::move(plan)), journal(std::move(journal)) {}
+
   std::string code;
-  int year = 2023;
+  int year;
   std::vector<data::PlanRecord> plan;
   data::Entries journal;
   QString email = QStringLiteral("pfarrei@example.org");
@@ -131,6 +134,7 @@ class UploadFolder {
     QFile f(QString::fromStdString(file(name)));
     f.open(QIODevice::WriteOnly | QIODevice::Truncate);
     f.write(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    f.flush();
     f.setFileTime(arrived, QFileDevice::FileModificationTime);
   }
 

@@ -40,8 +40,8 @@ class PlantedFolder : public ::testing::Test {
     // Sound in both years: the second opened by the program's own closing.
     const auto anna = de("St. Anna", "Algund", "Meran");
     const data::Entries anna2022 = officetest::soundYear(2022);
-    f.add({.code = "11111", .year = 2022, .plan = anna, .journal = anna2022});
-    f.add({.code = "11112", .year = 2023, .plan = anna, .journal = officetest::followingYear(anna2022, anna, 2022)});
+    f.add(Upload("11111", anna, anna2022, 2022));
+    f.add(Upload("11112", anna, officetest::followingYear(anna2022, anna, 2022)));
 
     // The bank opened 50,00 higher than last year closed.
     const auto blasius = de("St. Blasius", "Bozen", "Bozen");
@@ -49,64 +49,64 @@ class PlantedFolder : public ::testing::Test {
     data::Entries blasius2023 = officetest::followingYear(blasius2022, blasius, 2022);
     for (data::JournalEntry& e : blasius2023)
       if (e.eroeffnung == 2 && e.codd == " C0201") e.einnahme += 5000;
-    f.add({.code = "22221", .year = 2022, .plan = blasius, .journal = blasius2022});
-    f.add({.code = "22222", .year = 2023, .plan = blasius, .journal = blasius2023});
+    f.add(Upload("22221", blasius, blasius2022, 2022));
+    f.add(Upload("22222", blasius, blasius2023));
 
     // 75,00 put into the cash box from the second one without its counter-entry.
     data::Entries cecilia = officetest::soundYear(2023);
     cecilia.push_back(entry(2023, 7, 1, " C0102", " C0101", 7500, 0));
-    f.add({.code = "33333", .plan = de("St. Cäcilia", "Eppan", "Bozen"), .journal = numbered(cecilia)});
+    f.add(Upload("33333", de("St. Cäcilia", "Eppan", "Bozen"), numbered(cecilia)));
 
     // The second cash box pays 50,00 it never had.
     data::Entries dominic = officetest::soundYear(2023);
     dominic.push_back(entry(2023, 7, 1, " A0101", " C0102", 0, 5000));
-    f.add({.code = "44444", .plan = de("St. Dominikus", "Kaltern", "Bozen"), .journal = numbered(dominic)});
+    f.add(Upload("44444", de("St. Dominikus", "Kaltern", "Bozen"), numbered(dominic)));
 
     // An income account and a cash account the plan does not know.
     data::Entries elisabeth = officetest::soundYear(2023);
     elisabeth.push_back(entry(2023, 7, 1, " E0199", " C0101", 1000, 0));
     elisabeth.push_back(entry(2023, 7, 2, " E0199", " C0101", 1000, 0));
     elisabeth.push_back(entry(2023, 7, 3, " E0101", " C0109", 2000, 0));
-    f.add({.code = "55555", .plan = de("St. Elisabeth", "Lana", "Meran"), .journal = numbered(elisabeth)});
+    f.add(Upload("55555", de("St. Elisabeth", "Lana", "Meran"), numbered(elisabeth)));
 
     // An Italian plan with a renamed main group, and one as it ships.
     auto floriano = standardPlan("it", "San Floriano", "Laives", "Bolzano");
     for (data::PlanRecord& r : floriano)
       if (r.cod == "HA1500") r.text = "Partite varie";
-    f.add({.code = "66666", .plan = floriano, .journal = officetest::soundYear(2023)});
-    f.add({.code = "66667",
-           .plan = standardPlan("it", "San Giorgio", "Salorno", "Bolzano"),
-           .journal = officetest::soundYear(2023)});
+    f.add(Upload("66666", floriano, officetest::soundYear(2023)));
+    f.add(Upload("66667", standardPlan("it", "San Giorgio", "Salorno", "Bolzano"), officetest::soundYear(2023)));
 
     // One entry dated in the year before, one without a date.
     data::Entries georg = officetest::soundYear(2023);
     georg.push_back(entry(2022, 12, 31, " E0101", " C0101", 1000, 0));
     georg.push_back(entry(2023, 7, 1, " E0101", " C0101", 1000, 0));
     georg.back().datum.reset();
-    f.add({.code = "77777", .plan = de("St. Georg", "Dorf Tirol", "Meran"), .journal = numbered(georg)});
+    f.add(Upload("77777", de("St. Georg", "Dorf Tirol", "Meran"), numbered(georg)));
 
     // Sent twice: the older upload (with a negative cash box of its own) is only listed.
     const auto hedwig = de("St. Hedwig", "Partschins", "Meran");
     data::Entries hedwigFirst = officetest::soundYear(2023);
     hedwigFirst.push_back(entry(2023, 7, 1, " A0101", " C0102", 0, 5000));
-    f.add({.code = "88881", .plan = hedwig, .journal = numbered(hedwigFirst), .arrived = kMarch.addDays(-5)});
-    f.add({.code = "88882", .plan = hedwig, .journal = officetest::soundYear(2023)});
+    Upload older("88881", hedwig, numbered(hedwigFirst));
+    older.arrived = kMarch.addDays(-5);
+    f.add(older);
+    f.add(Upload("88882", hedwig, officetest::soundYear(2023)));
 
     // The plan did not arrive; the parish is known from info.txt.
-    f.add({.code = "99991", .plan = de("St. Ignaz", "Marling", "Meran"), .journal = officetest::soundYear(2023),
-           .withPlan = false});
+    Upload withoutPlan("99991", de("St. Ignaz", "Marling", "Meran"), officetest::soundYear(2023));
+    withoutPlan.withPlan = false;
+    f.add(withoutPlan);
 
     // A journal that is no table.
-    f.add({.code = "99992", .plan = de("St. Jakob", "Girlan", "Bozen"), .journal = officetest::soundYear(2023)});
+    f.add(Upload("99992", de("St. Jakob", "Girlan", "Bozen"), officetest::soundYear(2023)));
     f.writeBytes("99992Kr202301.dbf", "Das ist keine Tabelle.", kMarch);
 
     // Sound, with names in capitals.
-    f.add({.code = "12121",
-           .plan = de("St. Josef", "Meran", "Meran"),
-           .journal = officetest::soundYear(2023),
-           .journalName = "12121KR202301.DBF",
-           .planName = "12121KW202301.DBF",
-           .infoName = "12121INFO.TXT"});
+    Upload capitals("12121", de("St. Josef", "Meran", "Meran"), officetest::soundYear(2023));
+    capitals.journalName = "12121KR202301.DBF";
+    capitals.planName = "12121KW202301.DBF";
+    capitals.infoName = "12121INFO.TXT";
+    f.add(capitals);
 
     f.writeBytes("notizen.txt", "nichts", kMarch);
   }
@@ -315,13 +315,13 @@ TEST_F(PlantedFolder, WorkbookReadBackHasYearSheetsAndTheFindings) {
                              "Übermittelt am", "Liquidität 1.1.", "Liquidität 31.12.", "Einnahmen", "Ausgaben",
                              "Vermögen 1.1.", "Vermögen 31.12.", "Buchungen"};
   for (int c = 0; c < heads.size(); ++c)
-    EXPECT_EQ(cells.at(QStringLiteral("2023!%11").arg(QChar(u'A' + c))), QStringLiteral("s:") + heads[c]);
+    EXPECT_EQ(cells.at(QStringLiteral("2023!") + QChar(u'A' + c) + u'1'), QStringLiteral("s:") + heads[c]);
   // St. Anna's first year, second row of 2022 (Bozen before Meran).
   const QStringList anna = {"s:11111", "s:St. Anna", "s:Algund", "s:Meran", "s:pfarrei@example.org",
                             "s:15.03.2024 10:30", "n:6000.00", "n:5200.00", "n:300.00", "n:200.00",
                             "n:5000.00", "n:5100.00", "n:10.00"};
   for (int c = 0; c < anna.size(); ++c)
-    EXPECT_EQ(cells.at(QStringLiteral("2022!%13").arg(QChar(u'A' + c))), anna[c]) << c;
+    EXPECT_EQ(cells.at(QStringLiteral("2022!") + QChar(u'A' + c) + u'3'), anna[c]) << c;
   // The unreadable journal leaves its figures empty.
   EXPECT_EQ(cells.at("2023!A7"), QStringLiteral("s:99992"));
   EXPECT_EQ(cells.count("2023!G7"), 0u);
@@ -373,9 +373,9 @@ TEST(OfficeOverview, TheMainGroupsAreComparedInTheLanguageOfThePlan) {
   std::vector<data::PlanRecord> germanAsItalian = standardPlan("de", "St. Anton", "Lana", "Meran");
   for (data::PlanRecord& r : germanAsItalian)
     if (r.cod == " A0101") r.text = std::string(data::kItalianMarkerText);
-  f.add({.code = "10001", .plan = german, .journal = officetest::soundYear(2023)});
-  f.add({.code = "10002", .plan = italian, .journal = officetest::soundYear(2023)});
-  f.add({.code = "10003", .plan = germanAsItalian, .journal = officetest::soundYear(2023)});
+  f.add(Upload("10001", german, officetest::soundYear(2023)));
+  f.add(Upload("10002", italian, officetest::soundYear(2023)));
+  f.add(Upload("10003", germanAsItalian, officetest::soundYear(2023)));
   const office::Overview o = office::buildOverview(f.path(), standardPlans());
   ASSERT_EQ(o.findings.size(), 1u);
   EXPECT_EQ(o.findings[0].code, "10003");

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tool/closingtool.h"
+#include "tool/officetool.h"
 #include "tool/onlinetool.h"
 #include "tool/pdflist.h"
 #include "tool/statementtool.h"
@@ -25,6 +26,7 @@ const Command kCommands[] = {
     {"restore", runRestoreCommand, yearUsage},
     {"upload", runUploadCommand, onlineUsage},
     {"update-check", runUpdateCheckCommand, onlineUsage},
+    {"office", office::runOfficeCommand, office::officeToolUsage},
 };
 
 // Each usage text once, in the order of the commands, a blank line between them.

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "tool/closingtool.h"
+#include "tool/importtool.h"
 #include "tool/onlinetool.h"
 #include "tool/pdflist.h"
 #include "tool/statementtool.h"
@@ -32,11 +33,13 @@ const Command kCommands[] = {
     {"restore", years::runRestoreCommand},
     {"upload", online::runUploadCommand},
     {"update-check", online::runUpdateCheckCommand},
+    {"import", bankimport::runImportCommand},
 };
 
 QString usage() {
   return print::toolUsage() + u'\n' + statement::closingToolUsage() + statement::statementToolUsage() +
-         u'\n' + years::yearToolUsage() + u'\n' + online::onlineToolUsage();
+         u'\n' + years::yearToolUsage() + u'\n' + online::onlineToolUsage() + u'\n' +
+         bankimport::importToolUsage();
 }
 
 int run(const QStringList& args, QString& out, QString& err) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tool/closingtool.h"
+#include "tool/importtool.h"
 #include "tool/officetool.h"
 #include "tool/onlinetool.h"
 #include "tool/pdflist.h"
@@ -26,6 +27,7 @@ const Command kCommands[] = {
     {"restore", runRestoreCommand, yearUsage},
     {"upload", runUploadCommand, onlineUsage},
     {"update-check", runUpdateCheckCommand, onlineUsage},
+    {"import", bankimport::runImportCommand, bankimport::importToolUsage},
     {"office", office::runOfficeCommand, office::officeToolUsage},
 };
 

@@ -32,6 +32,13 @@ void setWholeNumber(dbase::Record& record, std::string_view field, int64_t value
 
 }  // namespace
 
+std::string entryText(QStringView text) { return data::toCp1252(text).substr(0, 63); }
+
+int64_t nextEntryNumber(dbase::View& journal) {
+  applyOrder(journal, JournalOrder::Nummern);
+  return journal.last() ? wholeNumber(journal.current(), jf::kNummer) + 1 : 1;
+}
+
 EntryLogic::EntryLogic(util::ProgramValues& values, JournalViews& views) : values_(values), views_(views) {}
 
 QString EntryLogic::caption() const {
@@ -157,7 +164,7 @@ void EntryLogic::setPickedDate(const dbase::Date& date) {
 }
 
 void EntryLogic::setText(const QString& text) {
-  const std::string bytes = data::toCp1252(text).substr(0, 63);
+  const std::string bytes = entryText(text);
   if (!hasRow() || data::readText(journal().current(), jf::kText) == bytes) return;
   save([&](dbase::Record& row) { data::writeText(row, jf::kText, bytes); });
 }
@@ -226,7 +233,7 @@ bool EntryLogic::newEntry(util::Prompter& prompter) {
   } else {
     values_.heute = view.current().date(jf::kDatum).value_or(today());
   }
-  const int n = empty ? 0 : wholeNumber(view.current(), jf::kNummer);
+  const int64_t number = nextEntryNumber(view);
   values_.eintraege = std::to_string(view.count() + 1);
 
   view.append();
@@ -235,7 +242,7 @@ bool EntryLogic::newEntry(util::Prompter& prompter) {
   setChoiceOpening(false);
   selectDirection(kind != data::kAssets && kind != data::kIncome ? jf::kExpense : jf::kIncome);
   save([&](dbase::Record& row) {
-    setWholeNumber(row, jf::kNummer, n + 1);
+    setWholeNumber(row, jf::kNummer, number);
     row.setDate(row.requireField(jf::kDatum), today());
     data::writeText(row, jf::kCod, c);
   });

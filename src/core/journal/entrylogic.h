@@ -17,6 +17,13 @@ class Prompter;
 
 namespace app {
 
+// TEXT as an entry stores it: Windows-1252, cut to its 63 characters.
+std::string entryText(QStringView text);
+// The number a new entry gets: the highest present + 1, 1 in an empty journal; numbers are never
+// reused while entries exist above them, gaps left by deleted entries stay. Leaves the view,
+// ordered by NUMMER, on the last entry.
+int64_t nextEntryNumber(dbase::View& journal);
+
 // What the entry panel's handlers do to the current journal row, without any window.
 // The direction buttons of the panel ("Ein/Haben", "Aus/Soll") and of the account choice window
 // ("Einnahmen", "Ausgaben") always change together and are kept here as one direction; the two

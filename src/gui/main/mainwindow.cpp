@@ -33,6 +33,7 @@
 #include "core/util/settings.h"
 #include "dbase/error.h"
 #include "dbase/paths.h"
+#include "gui/bankimport/statementimportwindow.h"
 #include "gui/main/accountchoicewindow.h"
 #include "gui/main/searchwindow.h"
 #include "gui/online/updatecheck.h"
@@ -203,6 +204,9 @@ void MainWindow::buildMenu() {
       menuAction(extras, "editPlanAction", "Ändern des Kontenplanes", this, [this] { editPlan(); });
   changePlanAction =
       menuAction(extras, "changePlanAction", "&Wechseln des Kontenplanes", this, [this] { changePlan(); });
+  menuAction(extras, "importStatementAction", "Kontoauszug einlesen …", this, [this] {
+    if (views_.journalOpen() && accountChoice_) bankimport::importStatement(*this, *accountChoice_);
+  });
 
   laterAction(menuBar(), "settingsAction", "Einste&llungen");
   laterAction(menuBar(), "calculatorAction", "Rechner");

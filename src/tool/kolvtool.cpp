@@ -32,6 +32,7 @@ const Command kCommands[] = {
     {"restore", years::runRestoreCommand},
     {"upload", online::runUploadCommand},
     {"update-check", online::runUpdateCheckCommand},
+    {"update", online::runUpdateCommand},
 };
 
 QString usage() {

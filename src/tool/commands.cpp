@@ -27,6 +27,7 @@ const Command kCommands[] = {
     {"restore", runRestoreCommand, yearUsage},
     {"upload", runUploadCommand, onlineUsage},
     {"update-check", runUpdateCheckCommand, onlineUsage},
+    {"update", runUpdateCommand, onlineUsage},
     {"import", bankimport::runImportCommand, bankimport::importToolUsage},
     {"office", office::runOfficeCommand, office::officeToolUsage},
 };

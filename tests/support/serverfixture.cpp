@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <cstdio>
 #include <filesystem>
@@ -47,6 +49,58 @@ held = []
 while True:
     connection, _ = listener.accept()
     held.append(connection)
+)";
+
+const char* const kScriptedHttpScript = R"(
+import base64, json, socket, sys, time
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+answers = json.loads(sys.stdin.readline())
+class Handler(BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.0"
+    def log_message(self, format, *args):
+        pass
+    def do_GET(self):
+        sys.stderr.write("GET %s\n" % self.path)
+        sys.stderr.flush()
+        answer = answers.get(self.path)
+        if answer is None:
+            self.send_response(404)
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
+        body = base64.b64decode(answer["body"])
+        self.send_response(answer["status"])
+        if answer["location"]:
+            self.send_header("Location", answer["location"])
+        self.send_header("Content-Type", "text/html" if body.startswith(b"<") else "application/octet-stream")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.flush()
+        sent = 0
+        try:
+            close_after = int(answer["closeAfter"])
+            if close_after >= 0:
+                self.wfile.write(body[:close_after])
+                self.wfile.flush()
+                sent = close_after
+                self.connection.shutdown(socket.SHUT_RDWR)
+            elif answer["secondsPerByte"] > 0:
+                for i in range(len(body)):
+                    self.wfile.write(body[i:i + 1])
+                    self.wfile.flush()
+                    sent += 1
+                    time.sleep(answer["secondsPerByte"])
+            else:
+                self.wfile.write(body)
+                sent = len(body)
+        except OSError:
+            pass
+        sys.stderr.write("SENT %d OF %d %s\n" % (sent, len(body), self.path))
+        sys.stderr.flush()
+server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+server.daemon_threads = True
+print("PORT", server.server_address[1], flush=True)
+server.serve_forever()
 )";
 
 void writeFile(const std::string& path, const std::string& bytes) {
@@ -149,6 +203,31 @@ QStringList HttpServer::requests() {
   return found;
 }
 
+ScriptedHttpServer::ScriptedHttpServer(const std::map<std::string, HttpAnswer>& answers) {
+  QJsonObject table;
+  for (const auto& [name, answer] : answers) {
+    QJsonObject entry;
+    entry[QStringLiteral("status")] = answer.status;
+    entry[QStringLiteral("body")] =
+        QString::fromLatin1(QByteArray::fromStdString(answer.body).toBase64());
+    entry[QStringLiteral("location")] = QString::fromStdString(answer.location);
+    entry[QStringLiteral("secondsPerByte")] = answer.secondsPerByte;
+    entry[QStringLiteral("closeAfter")] = static_cast<double>(answer.closeAfterBytes);
+    table[QStringLiteral("/upload/verwaltung/") + QString::fromStdString(name)] = entry;
+  }
+  start({QStringLiteral("-c"), QString::fromUtf8(kScriptedHttpScript)},
+        QJsonDocument(table).toJson(QJsonDocument::Compact) + "\n");
+}
+
+QStringList ScriptedHttpServer::requests() {
+  QStringList found;
+  static const QRegularExpression request(QStringLiteral("^GET /upload/verwaltung/(\\S+)$"),
+                                          QRegularExpression::MultilineOption);
+  auto matches = request.globalMatch(log());
+  while (matches.hasNext()) found << matches.next().captured(1);
+  return found;
+}
+
 SilentServer::SilentServer() { start({QStringLiteral("-c"), QString::fromUtf8(kSilentScript)}); }
 
 int closedPort() {
@@ -175,6 +254,7 @@ std::string serverSettingsText(const ServerSetup& setup) {
   line("FTP-Konto", setup.account);
   line("FTP-Passwort", setup.password);
   line("Wartezeit", setup.timeoutSeconds ? std::to_string(setup.timeoutSeconds) : "");
+  line("TLS", setup.tls);
   return text;
 }
 
@@ -188,6 +268,15 @@ void writeServerSettings(const std::string& folder, const ServerSetup& setup) {
 std::string testPublicKey() { return keyPair(kTestSeed, nullptr); }
 std::string signWithTestKey(const std::string& bytes) { return sign(bytes, kTestSeed); }
 std::string signWithOtherKey(const std::string& bytes) { return sign(bytes, kOtherSeed); }
+
+std::string updateMessage(const std::string& version, const std::string& programName,
+                          const std::string& bytes) {
+  return "kolv-update\n" + version + "\n" + programName + "\n" + bytes;
+}
+
+std::string signUpdate(const std::string& version, const std::string& programName, const std::string& bytes) {
+  return signWithTestKey(updateMessage(version, programName, bytes));
+}
 
 namespace {
 LogCapture*& activeCapture() {

@@ -63,6 +63,24 @@ class HttpServer : public LocalServer {
   QTemporaryDir root_;
 };
 
+// An HTTP server that answers each path as told: any status (a redirect with its Location, a
+// login page with "200 OK"), a body that trickles a byte at a time, or one that stops half-way
+// and closes the connection. Other paths get "404 Not Found".
+struct HttpAnswer {
+  int status = 200;
+  std::string body;
+  std::string location;          // sent as "Location:" when not empty
+  double secondsPerByte = 0;     // > 0: the body trickles
+  long long closeAfterBytes = -1;  // >= 0: the connection closes after that many body bytes
+};
+class ScriptedHttpServer : public LocalServer {
+ public:
+  // answers: by path below the download folder ("ver.txt"), as the program asks for it.
+  explicit ScriptedHttpServer(const std::map<std::string, HttpAnswer>& answers);
+  // Paths asked for so far ("ver.txt").
+  QStringList requests();
+};
+
 // Accepts connections and never says a word: a network that hangs.
 class SilentServer : public LocalServer {
  public:
@@ -79,6 +97,7 @@ struct ServerSetup {
   std::string account = "pfarrei-upload";  // 13 characters, as the supplied account
   std::string password = "Kx7#pWq2Lm";     // 10 characters, as the supplied password
   int timeoutSeconds = 2;
+  std::string tls;  // "Pflicht": TLS is required
 };
 // Writes kolv-server.ini into folder (with trailing '/'); keys set to "" are left out.
 void writeServerSettings(const std::string& folder, const ServerSetup& setup);
@@ -89,6 +108,12 @@ std::string serverSettingsText(const ServerSetup& setup);
 std::string testPublicKey();
 std::string signWithTestKey(const std::string& bytes);
 std::string signWithOtherKey(const std::string& bytes);
+// What the office signs for an update, written out here as its signing script does:
+// "kolv-update\n" + version + "\n" + program name on the server + "\n" + the program's bytes.
+std::string updateMessage(const std::string& version, const std::string& programName,
+                          const std::string& bytes);
+// The signature of that message with the test key.
+std::string signUpdate(const std::string& version, const std::string& programName, const std::string& bytes);
 
 // Everything Qt logs (qDebug, qWarning, ...) while the object lives.
 class LogCapture {

@@ -100,8 +100,8 @@ void UploadWindow::finishRun() {
 void UploadWindow::startUpload() {
   if (running_) return;
   util::Prompter& prompter = util::prompter();
-  if (!isValidEmail(emailEdit->text())) {
-    prompter.showMessage(QString::fromUtf8(kInvalidEmail));
+  if (const QString refusal = emailRefusal(emailEdit->text()); !refusal.isEmpty()) {
+    prompter.showMessage(refusal);
     return;
   }
   // Without the server's settings nothing is copied or sent.
@@ -149,12 +149,15 @@ void UploadWindow::startUpload() {
   }
   copies.reset();
   cursor.reset();
-  if (!outcome.sent) prompter.showMessage(QString::fromUtf8(kUploadFailure));
-  // Also after a failure: the page tells which files did not arrive.
-  const QUrl page = checkPage(settings, outcome.code, request);
-  if (!util::documentOpener().open(page))
-    prompter.showMessage(
-        QString::fromUtf8("Die Kontrollseite %1 kann nicht geöffnet werden.").arg(page.toString()));
+  if (!outcome.sent) prompter.showMessage(QString::fromUtf8(outcome.message.c_str()));
+  // Also after a failure: the page tells which files did not arrive. Not when no code was free:
+  // the page would show another parish's upload.
+  if (outcome.codeFree) {
+    const QUrl page = checkPage(settings, outcome.code, request);
+    if (!util::documentOpener().open(page))
+      prompter.showMessage(
+          QString::fromUtf8("Die Kontrollseite %1 kann nicht geöffnet werden.").arg(page.toString()));
+  }
 
   emailEdit->clear();
   remarksEdit->clear();

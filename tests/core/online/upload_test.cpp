@@ -234,6 +234,99 @@ TEST(UploadForm, EMailAddressesAndRemarkLines) {
             "Email: a@b|\r\nBemerkungen: \r\n");
 }
 
+TEST(UploadForm, AddressesThatWouldForgeLinesOrLoseCharactersAreRefused) {
+  const QString invalid = QString::fromUtf8(online::kInvalidEmail);
+  const QString unsendable = QString::fromUtf8(online::kUnsendableEmail);
+  struct Case {
+    QString typed;
+    QString refusal;
+  };
+  const Case cases[] = {
+      {QStringLiteral("pfarramt@example.org\r\nRechnungsjahr: 1999|"), unsendable},
+      {QStringLiteral("pfarramt@example.org\n"), unsendable},
+      {QStringLiteral("pfarramt@example.org\r"), unsendable},
+      {QStringLiteral("pfarr\tamt@example.org"), unsendable},
+      {QString::fromUtf8("pfarramt@example.org\u0085"), unsendable},
+      {QString::fromUtf8("pfarramt@example.org\u2028x"), unsendable},
+      {QString::fromUtf8("parafia.św.jana@example.pl"), unsendable},
+      {QString::fromUtf8("pfarramt@例え.jp"), unsendable},
+      {QStringLiteral("pfarramt.example.org"), invalid},
+      {QStringLiteral("   "), invalid},
+      {QString::fromUtf8("pfarramt.müller@example.org"), QString()},
+      {QString::fromUtf8(" pfarramt@example.org "), QString()},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(online::emailRefusal(c.typed), c.refusal) << c.typed.toStdString();
+    EXPECT_EQ(online::isValidEmail(c.typed), c.refusal.isEmpty()) << c.typed.toStdString();
+  }
+}
+
+TEST(UploadForm, EveryValueOfInfoTextStaysOnItsLine) {
+  data::PlanRecord header;
+  header.text = "St. Martin\r\nOrt: Fremd";
+  header.texth = "Brixen";
+  header.texta = "Eisacktal";
+  const std::string text = online::infoText(
+      "Kr202401.dbf", header, QStringLiteral("a@b"),
+      {QStringLiteral("eins\rRechnungsjahr: 1999|"), QStringLiteral("zwei\001drei"), QStringLiteral("vier")});
+  EXPECT_EQ(text,
+            "Rechnungsjahr: 2024|\r\nName Pfarrei: St. Martin  Ort: Fremd|\r\nOrt: Brixen|\r\n"
+            "Dekanat: Eisacktal|\r\nEmail: a@b|\r\nBemerkungen:  eins Rechnungsjahr: 1999| zwei drei vier\r\n");
+}
+
+TEST_F(Upload, ARefusedAddressCopiesAndSendsNothing) {
+  FtpServer ftp(setup.account, setup.password);
+  setup.ftpPort = ftp.port();
+  settingsFor(setup);
+  request.email = QStringLiteral("pfarramt@example.org\r\nRechnungsjahr: 1999|");
+  try {
+    const online::UploadCopies copies(request);
+    ADD_FAILURE() << "the copies were made";
+  } catch (const online::Error& e) {
+    EXPECT_EQ(QString::fromUtf8(e.what()), QString::fromUtf8(online::kUnsendableEmail));
+  }
+  EXPECT_TRUE(ftp.uploads().empty());
+}
+
+TEST_F(Upload, WhenEveryCodeIsTakenNothingIsSentAndNoCodeCounts) {
+  FtpServer ftp(setup.account, setup.password);
+  setup.ftpPort = ftp.port();
+  const online::ServerSettings settings = settingsFor(setup);
+  std::ofstream(ftp.uploadFolder() + "11111info.txt") << "St. Anna";
+  int draws = 0;
+  const online::UploadCopies copies(request);
+  const online::UploadOutcome outcome = online::sendUpload(settings, request, copies, "11111", [&draws] {
+    ++draws;
+    return std::string("11111");
+  });
+  EXPECT_FALSE(outcome.sent);
+  EXPECT_FALSE(outcome.codeFree) << "the code belongs to another upload";
+  EXPECT_GT(draws, 0);
+  const std::map<std::string, std::string> arrived = ftp.uploads();
+  ASSERT_EQ(arrived.size(), 1u);
+  EXPECT_EQ(arrived.at("11111info.txt"), "St. Anna");
+}
+
+TEST_F(Upload, RequiredTlsThatTheServerDoesNotOfferStopsBeforeTheLogIn) {
+  FtpServer ftp(setup.account, setup.password);
+  setup.ftpPort = ftp.port();
+  setup.tls = "Pflicht";
+  const online::ServerSettings settings = settingsFor(setup);
+  ASSERT_TRUE(settings.tlsRequired);
+  QStringList status;
+  const online::UploadCopies copies(request);
+  const online::UploadOutcome outcome = online::sendUpload(
+      settings, request, copies, "48213", noRedraw(), [&status](const QString& text) { status << text; });
+  EXPECT_FALSE(outcome.sent);
+  EXPECT_TRUE(outcome.codeFree);
+  EXPECT_EQ(outcome.message, online::kTlsMissing);
+  EXPECT_TRUE(ftp.uploads().empty());
+  for (const QString& text : status) {
+    EXPECT_FALSE(text.contains(QLatin1String("Kx7#pWq2Lm"))) << text.toStdString();
+    EXPECT_FALSE(text.startsWith(QLatin1String("230"))) << "logged in: " << text.toStdString();
+  }
+}
+
 TEST_F(Upload, FileNamesFromTheSettingsNeverLeaveTheTemporaryFolder) {
   for (const char* name : {"../kr202301.dbf", "/etc/passwd", "kr 2023.dbf", ".kr202301.dbf"}) {
     online::UploadRequest bad = request;

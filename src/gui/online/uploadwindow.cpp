@@ -33,7 +33,7 @@ UploadWindow::UploadWindow(util::ProgramValues& values, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   instructionText = util::named(new QPlainTextEdit, "instructionText", QStringLiteral("Anleitung"));
   instructionText->setPlainText(
-      QStringLiteral("Bitte geben Sie ihre Emailadresse ein und drücken Sie dann \n'Start der Übertragung'"));
+      QStringLiteral("Bitte geben Sie Ihre Emailadresse ein und drücken Sie dann \n'Start der Übertragung'"));
   instructionText->setReadOnly(true);
   instructionText->setFocusPolicy(Qt::NoFocus);
   instructionText->setFixedHeight(instructionText->fontMetrics().lineSpacing() * 3 + 12);

@@ -24,10 +24,12 @@
 #include "core/print/error.h"
 #include "core/print/programsettings.h"
 #include "core/statement/forms.h"
+#include "core/util/helpcontext.h"
 #include "core/util/prompter.h"
 #include "dbase/error.h"
 #include "gui/online/updatecheck.h"
 #include "gui/print/accountselectiondialog.h"
+#include "gui/utilities/helpviewer.h"
 #include "gui/print/journalrangedialog.h"
 #include "gui/print/printersurface.h"
 #include "gui/print/screenpage.h"
@@ -134,7 +136,9 @@ PrintWindow::PrintWindow(QWidget* parent, int skala) : QDialog(parent) {
   closeButton_ = button(QStringLiteral("&Schließen"), QStringLiteral("closeButton"), panel);
   helpButton_ = button(QStringLiteral("&Hilfe"), QStringLiteral("helpButton"), panel);
   helpButton_->setToolTip(QStringLiteral("Hilfe für den Ausdruck"));
-  helpButton_->setEnabled(false);  // the help system comes with a later part
+  // F1 and "Hilfe" open the print menu's topic.
+  util::setHelpContext(this, util::help::kPrintMenu);
+  connect(helpButton_, &QPushButton::clicked, this, [] { util::showProgramHelp({util::help::kPrintMenu, {}}); });
 
   auto* panelLayout = new QGridLayout(panel);
   panelLayout->addWidget(kindGroup_, 0, 0, 3, 1);

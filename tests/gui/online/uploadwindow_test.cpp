@@ -104,7 +104,7 @@ TEST_F(UploadWindowTest, SendsTheYearWithTwoRemarkLinesAndOpensTheCheckPage) {
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Web Upload"));
     EXPECT_EQ(w.instructionText->toPlainText(),
               QString::fromUtf8(
-                  "Bitte geben Sie ihre Emailadresse ein und drücken Sie dann \n'Start der Übertragung'"));
+                  "Bitte geben Sie Ihre Emailadresse ein und drücken Sie dann \n'Start der Übertragung'"));
     EXPECT_EQ(w.emailEdit->accessibleName(), QStringLiteral("Email-Adresse der Pfarrei"));
     EXPECT_EQ(w.remarksEdit->accessibleName(), QStringLiteral("Bemerkungen"));
     EXPECT_EQ(w.startButton->text(), QString::fromUtf8("Start der Übertragung"));

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -208,14 +209,42 @@ TEST_F(SettingsWindowTest, OutOfRangeScaleLeftByPressingEndKeepsTheWindowOpen) {
   EXPECT_EQ(values.skala, 100);
 }
 
-TEST_F(SettingsWindowTest, EscapeDoesNotCloseWithoutTheMarginCheck) {
-  values.seiteOben = -1900;  // 20 cm: refused
+// Esc cancels: what was typed since the window opened goes back, even values already left.
+TEST_F(SettingsWindowTest, EscapeCancelsWhatWasTyped) {
   util::SettingsWindow w(values);
+  int typedTop = 0;
   const testsupport::ModalRun run = runModal(w, [&](QDialog&) {
-    QTest::keyClick(&w, Qt::Key_Escape);
+    typeAndLeave(w.topMarginEdit, QStringLiteral("3"));
+    typedTop = values.seiteOben;
+    w.frameLinesBox->setChecked(false);
+    QTest::keyClicks(w.printFontEdit, QStringLiteral("9"));
+    QTest::keyClick(w.printFontEdit, Qt::Key_Escape);
     settle();
   });
-  EXPECT_TRUE(run.stillOpen);
+  EXPECT_FALSE(run.stillOpen);
+  EXPECT_EQ(run.result, QDialog::Rejected);
+  EXPECT_EQ(typedTop, -200);
+  EXPECT_EQ(values.seiteOben, -150);
+  EXPECT_EQ(values.druckfont, "15");
+  EXPECT_EQ(values.grLinie, "1");
+  EXPECT_TRUE(shownMessages().isEmpty());
+}
+
+// The window opens with its first field selected: a digit typed replaces the value.
+TEST_F(SettingsWindowTest, OpensWithTheFirstFieldSelected) {
+  util::SettingsWindow w(values);
+  const testsupport::ModalRun run = runModal(w, [&](QDialog&) {
+    ASSERT_EQ(QApplication::focusWidget(), w.topMarginEdit);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_3);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    settle();
+    QTest::keyClick(&w, Qt::Key_E, Qt::AltModifier);  // "&Ende"
+    QTest::qWait(300);
+    settle();
+  });
+  EXPECT_FALSE(run.stillOpen);
+  EXPECT_EQ(run.result, QDialog::Accepted);
+  EXPECT_EQ(values.seiteOben, -200);
 }
 
 }  // namespace

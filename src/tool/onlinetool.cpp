@@ -137,10 +137,6 @@ int runUpdateCheckCommand(const QStringList& args, QString& out, QString& err) {
   int code = 0;
   const std::optional<Options> options = parse(args, syntax, out, err, code);
   if (!options) return code;
-  if (!options->positional.isEmpty()) {
-    err += kTool + QStringLiteral("Aufruf: kolvtool update-check [--server-settings DATEI]\n");
-    return 2;
-  }
   const std::string own = ownVersion();
   out += QStringLiteral("Eigene Version: %1\n").arg(QString::fromStdString(own));
   try {

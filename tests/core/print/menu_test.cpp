@@ -36,7 +36,9 @@ TEST_P(Choices, LeadTheListRunToTheirDrawing) {
   PageEngine e;
   applyChoice(e, {GetParam().kind, kNoSelection, kScreen});
   EXPECT_EQ(listSpecOf(e).draw, listSpec(GetParam().kind).draw);
-  if (GetParam().kind != ListChoice::CashStatus) EXPECT_EQ(listSpecOf(e).choice, GetParam().kind);
+  if (GetParam().kind != ListChoice::CashStatus) {
+    EXPECT_EQ(listSpecOf(e).choice, GetParam().kind);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -73,7 +75,9 @@ TEST(ListTable, HoldsEveryChoiceOnceWithDistinctNames) {
     EXPECT_EQ(&listSpec(list.choice), &list);
     EXPECT_TRUE(captions.insert(list.caption).second);
     EXPECT_TRUE(objectNames.insert(list.objectName).second);
-    if (list.toolName) EXPECT_TRUE(toolNames.insert(list.toolName).second);
+    if (list.toolName) {
+      EXPECT_TRUE(toolNames.insert(list.toolName).second);
+    }
     EXPECT_EQ(list.draw == nullptr, list.forms);
     EXPECT_EQ(list.toolName == nullptr, list.forms);
   }

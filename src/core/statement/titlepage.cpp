@@ -67,8 +67,21 @@ void drawTitlePage(print::PageEngine& e, const FormTitle& title) {
   advance(e, 2);
   e.text(indent, e.linePos, QStringLiteral("genehmigt am _______________________"));
   advance(e, 5);
-  e.text(e.xNumber, e.linePos, QStringLiteral("der Pfarrer - gesetzlicher Vertreter"));
-  e.textRight(e.xExpense, e.linePos, QStringLiteral("für den Pfarrverwaltungsrat, stellv. Vorsitzender"));
+  {
+    // The two signatures share a line; where the calibrated font makes them meet, both are set
+    // smaller until two blanks stand between them.
+    const QString priest = QStringLiteral("der Pfarrer - gesetzlicher Vertreter");
+    const QString council = QStringLiteral("für den Pfarrverwaltungsrat, stellv. Vorsitzender");
+    print::Surface& surface = e.surface();
+    const int size = surface.fontSize();
+    const auto meet = [&] {
+      return e.xNumber + e.textWidth(priest + QStringLiteral("  ")) > e.xExpense - e.textWidth(council);
+    };
+    for (int smaller = size; smaller > 1 && meet();) surface.setFontSize(--smaller);
+    e.text(e.xNumber, e.linePos, priest);
+    e.textRight(e.xExpense, e.linePos, council);
+    surface.setFontSize(size);
+  }
   advance(e, 3);
   e.text(roundHalfEven((e.xExpense - e.xDate) / 2.0) + e.xNumber, e.linePos, QStringLiteral("L.S"));
   advance(e, 6);

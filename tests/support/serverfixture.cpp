@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sodium.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -25,15 +26,19 @@ namespace {
 const char* const kFtpScript = R"(
 import sys
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
-root, account, permissions = sys.argv[1], sys.argv[2], sys.argv[3]
+root, account, permissions, rate = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
 password = sys.stdin.readline().rstrip("\n")
 authorizer = DummyAuthorizer()
 authorizer.add_user(account, password, root, perm=permissions)
 class Handler(FTPHandler):
     pass
 Handler.authorizer = authorizer
+if rate > 0:
+    class SlowData(ThrottledDTPHandler):
+        read_limit = rate
+    Handler.dtp_handler = SlowData
 server = FTPServer(("127.0.0.1", 0), Handler)
 print("PORT", server.address[1], flush=True)
 server.serve_forever()
@@ -146,11 +151,16 @@ QString LocalServer::log() {
   return log_;
 }
 
+void LocalServer::kill() {
+  if (pid_ > 0) ::kill(static_cast<pid_t>(pid_), SIGKILL);
+}
+
 void LocalServer::start(const QStringList& args, const QByteArray& input) {
   // The program under test changes the current folder, which a finished test may have removed.
   process_.setWorkingDirectory(QDir::tempPath());
   process_.start(QStringLiteral(KOLV_PYTHON), args);
   if (!process_.waitForStarted(20000)) throw std::runtime_error("python does not start");
+  pid_ = process_.processId();
   if (!input.isEmpty()) process_.write(input);
   process_.closeWriteChannel();
   QByteArray output;
@@ -171,11 +181,11 @@ void LocalServer::start(const QStringList& args, const QByteArray& input) {
 }
 
 FtpServer::FtpServer(const std::string& account, const std::string& password,
-                     const std::string& permissions) {
+                     const std::string& permissions, int readBytesPerSecond) {
   QDir(root_.path()).mkpath(QStringLiteral("kolv"));
   // The password reaches the server on its input, not on its command line.
   start({QStringLiteral("-c"), QString::fromUtf8(kFtpScript), root_.path(), QString::fromStdString(account),
-         QString::fromStdString(permissions)},
+         QString::fromStdString(permissions), QString::number(readBytesPerSecond)},
         QByteArray::fromStdString(password + "\n"));
 }
 

@@ -25,6 +25,8 @@ class LocalServer {
   int port() const { return port_; }
   // What the server wrote to its standard error so far.
   QString log();
+  // Ends the server at once, as a crash or a pulled plug would (callable from any thread).
+  void kill();
 
  protected:
   // Starts python with args, hands it input, and reads the port from the first line it prints
@@ -33,16 +35,18 @@ class LocalServer {
 
  private:
   QProcess process_;
+  qint64 pid_ = 0;
   int port_ = 0;
   QString log_;
 };
 
 // pyftpdlib with one account whose home holds the empty folder "kolv". permissions: pyftpdlib's
-// letters ("elradfmw" all; without "l" the account may not list folders).
+// letters ("elradfmw" all; without "l" the account may not list folders). readBytesPerSecond > 0
+// makes uploads slow.
 class FtpServer : public LocalServer {
  public:
   FtpServer(const std::string& account, const std::string& password,
-            const std::string& permissions = "elradfmw");
+            const std::string& permissions = "elradfmw", int readBytesPerSecond = 0);
   std::string uploadFolder() const;  // the server's "/kolv", with trailing '/'
   std::map<std::string, std::string> uploads() const;
 

@@ -1,5 +1,7 @@
 #include "core/online/curlsession.h"
 
+#include <sys/socket.h>
+
 #include <mutex>
 #include <new>
 
@@ -95,6 +97,12 @@ std::string CurlSession::detail(CURLcode code) const {
 bool CurlSession::unreachable(CURLcode code) const {
   return stalled_ || overDeadline_ || code == CURLE_COULDNT_CONNECT || code == CURLE_COULDNT_RESOLVE_HOST ||
          code == CURLE_OPERATION_TIMEDOUT;
+}
+
+void CurlSession::abandonConnection() {
+  curl_socket_t socket = CURL_SOCKET_BAD;
+  if (curl_easy_getinfo(curl_, CURLINFO_ACTIVESOCKET, &socket) == CURLE_OK && socket != CURL_SOCKET_BAD)
+    ::shutdown(socket, SHUT_RDWR);
 }
 
 // A server that accepts the connection and then falls silent would hold the transfer forever, and

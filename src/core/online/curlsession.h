@@ -40,6 +40,9 @@ class CurlSession {
   // Whether the last perform failed because the server could not be reached, fell silent or
   // took longer than its deadline: asking it again would only wait again.
   bool unreachable(CURLcode code) const;
+  // Closes the connection of the last transfer at once: a server that fell silent would
+  // otherwise be waited for again when the session ends and says goodbye (FTP "QUIT").
+  void abandonConnection();
 
  private:
   void applyShared();

@@ -75,6 +75,7 @@ void FtpClient::prepare() {
 
 void FtpClient::fail(int code) const {
   const std::string detail = session_->detail(static_cast<CURLcode>(code));
+  if (session_->unreachable(static_cast<CURLcode>(code))) session_->abandonConnection();
   say(QStringLiteral("Fehler: ") + QString::fromStdString(detail));
   std::string clean = detail;
   if (!settings_.password.empty()) {

@@ -3,10 +3,14 @@
 #include <sys/stat.h>
 
 #include <QDir>
+#include <QTemporaryDir>
+#include <filesystem>
 #include <fstream>
 #include <set>
+#include <thread>
 
 #include "core/data/cp1252.h"
+#include "core/online/error.h"
 #include "core/online/serversettings.h"
 #include "core/online/uploadjob.h"
 #include "support/serverfixture.h"
@@ -187,6 +191,37 @@ TEST_F(Upload, FailuresOfTheTransferEndInNoUploadAndNeverShowThePassword) {
     for (const QString& text : status)
       EXPECT_FALSE(text.contains(QLatin1String("Kx7#pWq2Lm"))) << text.toStdString();
   }
+}
+
+// The server dies while a file is on its way: the upload says so at once, although the wait for
+// a silent server is long.
+TEST(FtpTransfer, AConnectionThatBreaksHalfWayIsSaidAtOnce) {
+  ServerSetup setup;
+  FtpServer ftp(setup.account, setup.password, "elradfmw", 20000);
+  online::ServerSettings settings;
+  settings.host = "127.0.0.1";
+  settings.ftpPort = ftp.port();
+  settings.account = setup.account;
+  settings.password = setup.password;
+  settings.timeoutSeconds = 300;
+  QTemporaryDir local;
+  const std::string file = local.path().toStdString() + "/kr202301.dbf";
+  std::ofstream(file, std::ios::binary) << std::string(4'000'000, 'x');
+  std::string detail;
+  std::thread transfer([&] {
+    try {
+      online::FtpClient client(settings, QString::fromUtf8(online::kUploadFailure));
+      client.store(online::kUploadFolder, file, "48213kr202301.dbf");
+    } catch (const online::Error& e) {
+      detail = e.detail();
+    }
+  });
+  const std::string arriving = ftp.uploadFolder() + "48213kr202301.dbf";
+  while (!std::filesystem::exists(arriving) || std::filesystem::file_size(arriving) == 0)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ftp.kill();
+  transfer.join();
+  EXPECT_EQ(detail, "die Verbindung zum Server ist abgebrochen");
 }
 
 TEST(UploadCode, HasFiveDigitsFromOneToNine) {

@@ -98,7 +98,7 @@ void generate(const std::string& folder) {
       if (r.cod != "  PFAR") continue;
       r.text = std::string("Pfarrei ") + number;
       r.texth = std::string("Ort ") + number;
-      r.texta = "Dekanat " + std::to_string(1 + p % 20);
+      r.texta = "Bezirk " + std::to_string(1 + p % 20);
     }
     data::writePlanTable(plan, records);
     dbase::Table::copyWithoutIndex(plan, folder + code + "Kw" + digits + ".dbf");

@@ -127,6 +127,7 @@ class ParishOrder {
  public:
   ParishOrder() : collator_(QLocale(QLocale::German, QLocale::Germany)) {
     collator_.setCaseSensitivity(Qt::CaseInsensitive);
+    collator_.setNumericMode(true);  // "Dekanat 2" before "Dekanat 10"
   }
   // Negative, zero or positive as a comes before, with or after b by deanery, parish and place.
   int compare(const QString* a, const QString* b) const {

@@ -62,9 +62,12 @@ Columns columnsFor(print::PageEngine& e) {
   const int gap = e.textWidth(QStringLiteral("   "));
   c.xName = e.xLeft + e.textWidth(QStringLiteral("00000")) + gap;
   c.countRight = e.xExpense;
-  const int countWidth = e.textWidth(QStringLiteral("Buchungen")) + gap;
   int amountWidth = e.textWidth(QStringLiteral("-999.999.999,99"));
+  // The heads are bold.
+  e.setBold(true);
+  const int countWidth = e.textWidth(kRowHeads[12]) + gap;
   for (int i = 6; i < 12; ++i) amountWidth = std::max(amountWidth, e.textWidth(kRowHeads[i]));
+  e.setBold(false);
   amountWidth += gap;
   for (int j = 0; j < 6; ++j) c.amountRight[j] = e.xExpense - countWidth - (5 - j) * amountWidth;
   return c;

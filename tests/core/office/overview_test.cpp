@@ -383,4 +383,18 @@ TEST(OfficeOverview, TheMainGroupsAreComparedInTheLanguageOfThePlan) {
   EXPECT_TRUE(office::figuresText(o.findings[0], QLocale()).startsWith(QStringLiteral("italienischer Plan; anderer Text: HA0100")));
 }
 
+TEST(OfficeOverview, DeaneriesSortByTheirNumbersAndWithoutRegardToCase) {
+  officetest::UploadFolder f;
+  const char* deaneries[] = {"Dekanat 10", "Dekanat 2", "dekanat 1", "Dekanat 2"};
+  const char* parishes[] = {"St. Paul", "St. Peter", "St. Martin", "Hl. Geist"};
+  for (int i = 0; i < 4; ++i)
+    f.add(Upload(std::to_string(20001 + i), standardPlan("de", parishes[i], "Ort", deaneries[i]),
+                 officetest::soundYear(2023)));
+  QStringList order;
+  for (const office::UploadSummary& s : office::buildOverview(f.path(), standardPlans()).rows)
+    order << s.deanery + QStringLiteral(": ") + s.parish;
+  EXPECT_EQ(order, (QStringList{"dekanat 1: St. Martin", "Dekanat 2: Hl. Geist", "Dekanat 2: St. Peter",
+                                "Dekanat 10: St. Paul"}));
+}
+
 }  // namespace

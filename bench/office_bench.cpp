@@ -140,9 +140,9 @@ Folder& folder() {
 void officeCommand(benchmark::State& state, bool withPdf) {
   const Folder& f = folder();
   QTemporaryDir out;
-  QStringList args = {QStringLiteral("office"), QString::fromStdString(f.path), QStringLiteral("--out"),
-                      out.filePath(QStringLiteral("UEBERSICHT.xlsx")), QStringLiteral("--plans"),
-                      QString::fromStdString(kPlans)};
+  QStringList args = {QStringLiteral("office"),  QString::fromStdString(f.path),
+                      QStringLiteral("--out"),   out.filePath(QStringLiteral("UEBERSICHT.xlsx")),
+                      QStringLiteral("--plans"), QString::fromStdString(kPlans)};
   if (withPdf) args << QStringLiteral("--pdf") << out.filePath(QStringLiteral("UEBERSICHT.pdf"));
   for (auto _ : state) {
     QString printed, err;

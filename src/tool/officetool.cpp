@@ -80,7 +80,9 @@ class StderrProgress {
   void operator()(int done, int total) const {
     const QString text = QStringLiteral("kolvtool: %1 von %2 Übermittlungen gelesen").arg(done).arg(total);
     if (terminal_) {
-      std::fputs((QStringLiteral("\r") + text + (done == total ? QStringLiteral("\n") : QString())).toUtf8().constData(),
+      std::fputs((QStringLiteral("\r") + text + (done == total ? QStringLiteral("\n") : QString()))
+                     .toUtf8()
+                     .constData(),
                  stderr);
     } else {
       const int step = std::max(1, total / 10);

@@ -70,11 +70,14 @@ TEST_F(OfficeTool, WritesTheWorkbookAndThePdfListAndCountsWhatItRead) {
   ASSERT_EQ(run.code, 0) << run.err.toStdString();
   EXPECT_EQ(run.out, QStringLiteral("4 Übermittlungen gelesen, 4 Pfarreien und Jahre, 5 Befunde.\n"));
   // Progress as lines, the last one the whole count.
-  EXPECT_TRUE(run.err.endsWith(QStringLiteral("kolvtool: 4 von 4 Übermittlungen gelesen\n"))) << run.err.toStdString();
+  EXPECT_TRUE(run.err.endsWith(QStringLiteral("kolvtool: 4 von 4 Übermittlungen gelesen\n")))
+      << run.err.toStdString();
 
   const std::string cells = testsupport::runPython(
       "import openpyxl\n"
-      "wb = openpyxl.load_workbook(r'''" + workbook.toStdString() + "''')\n"
+      "wb = openpyxl.load_workbook(r'''" +
+      workbook.toStdString() +
+      "''')\n"
       "print('|'.join(wb.sheetnames))\n"
       "for name in wb.sheetnames:\n"
       "    for row in wb[name].iter_rows(min_col=1, max_col=2, values_only=True):\n"
@@ -126,10 +129,10 @@ TEST_F(OfficeTool, ProgressGoesToStandardErrorAsItHappens) {
   ASSERT_NE(file, nullptr);
   ::dup2(::fileno(file), STDERR_FILENO);
   QString out, err;
-  const int code = office::runOfficeCommand(
-      {QStringLiteral("office"), uploads.path(), QStringLiteral("--out"), workbook, QStringLiteral("--plans"),
-       QStringLiteral(KOLV_RESOURCES "/plans")},
-      out, err);
+  const int code =
+      office::runOfficeCommand({QStringLiteral("office"), uploads.path(), QStringLiteral("--out"), workbook,
+                                QStringLiteral("--plans"), QStringLiteral(KOLV_RESOURCES "/plans")},
+                               out, err);
   std::fflush(stderr);
   ::dup2(saved, STDERR_FILENO);
   ::close(saved);
@@ -139,8 +142,10 @@ TEST_F(OfficeTool, ProgressGoesToStandardErrorAsItHappens) {
   QFile written(capture);
   ASSERT_TRUE(written.open(QIODevice::ReadOnly));
   const QStringList lines = QString::fromUtf8(written.readAll()).split(u'\n', Qt::SkipEmptyParts);
-  EXPECT_EQ(lines, (QStringList{"kolvtool: 1 von 4 Übermittlungen gelesen", "kolvtool: 2 von 4 Übermittlungen gelesen",
-                                "kolvtool: 3 von 4 Übermittlungen gelesen", "kolvtool: 4 von 4 Übermittlungen gelesen"}));
+  EXPECT_EQ(
+      lines,
+      (QStringList{"kolvtool: 1 von 4 Übermittlungen gelesen", "kolvtool: 2 von 4 Übermittlungen gelesen",
+                   "kolvtool: 3 von 4 Übermittlungen gelesen", "kolvtool: 4 von 4 Übermittlungen gelesen"}));
 }
 
 TEST_F(OfficeTool, HelpNamesTheCommand) {
@@ -160,10 +165,13 @@ TEST_F(OfficeTool, BadInputIsRefusedWithAGermanMessage) {
   } cases[] = {
       {{"office", "--out", workbook}, "Der Ordner mit den Übermittlungen fehlt."},
       {{"office", folder}, "--out fehlt (die Übersicht als .xlsx)."},
-      {{"office", missing, "--out", workbook}, QStringLiteral("Den Ordner \"%1\" gibt es nicht.").arg(missing)},
-      {{"office", folder, "--out", workbook, "--year", "23"}, "Das Jahr \"23\" ist keine vierstellige Jahreszahl."},
+      {{"office", missing, "--out", workbook},
+       QStringLiteral("Den Ordner \"%1\" gibt es nicht.").arg(missing)},
+      {{"office", folder, "--out", workbook, "--year", "23"},
+       "Das Jahr \"23\" ist keine vierstellige Jahreszahl."},
       {{"office", folder, "--out", workbook, "--year"}, "Nach --year fehlt der Wert."},
-      {{"office", folder, "--out", workbook, "--jahr", "2023"}, "Unbekannte Option \"--jahr\" (kolvtool --help)."},
+      {{"office", folder, "--out", workbook, "--jahr", "2023"},
+       "Unbekannte Option \"--jahr\" (kolvtool --help)."},
       {{"office", folder, folder, "--out", workbook},
        QStringLiteral("Zu viele Angaben: \"%1\"; es gibt nur einen Ordner.").arg(folder)},
       {{"office", folder, "--out", workbook, "--plans", missing},

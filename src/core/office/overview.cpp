@@ -94,7 +94,8 @@ std::vector<bool> chooseCounting(std::vector<UploadSummary>& summaries) {
 void compareWithPreviousYear(std::vector<UploadSummary>& summaries, const std::vector<bool>& counting) {
   std::map<std::pair<QString, int>, const UploadSummary*> counted;
   for (size_t i = 0; i < summaries.size(); ++i)
-    if (counting[i] && summaries[i].hasFigures && summaries[i].year > 0 && !summaries[i].parishKey().isEmpty())
+    if (counting[i] && summaries[i].hasFigures && summaries[i].year > 0 &&
+        !summaries[i].parishKey().isEmpty())
       counted[{summaries[i].parishKey(), summaries[i].year}] = &summaries[i];
   for (size_t i = 0; i < summaries.size(); ++i) {
     UploadSummary& s = summaries[i];
@@ -114,9 +115,13 @@ void compareWithPreviousYear(std::vector<UploadSummary>& summaries, const std::v
       Finding f;
       f.kind = FindingKind::OpeningDiffers;
       const QString shown = data::fromCp1252(code).trimmed();
-      f.figures = {QStringLiteral("Konto %1: Eröffnung %2 ").arg(shown).arg(s.year), Amount{opening},
-                   QStringLiteral(", Abschluss %1 (Code %2) ").arg(p.year).arg(QString::fromStdString(p.files.code)),
-                   Amount{closing}, QStringLiteral("; Differenz "), Amount{opening - closing}};
+      f.figures = {
+          QStringLiteral("Konto %1: Eröffnung %2 ").arg(shown).arg(s.year),
+          Amount{opening},
+          QStringLiteral(", Abschluss %1 (Code %2) ").arg(p.year).arg(QString::fromStdString(p.files.code)),
+          Amount{closing},
+          QStringLiteral("; Differenz "),
+          Amount{opening - closing}};
       f.amount = opening - closing;
       s.findings.push_back(std::move(f));
     }
@@ -178,19 +183,21 @@ Overview buildOverview(const QString& folder, const StandardPlans& standard, con
   overview.years.assign(years.begin(), years.end());
 
   const ParishOrder order;
-  std::stable_sort(overview.rows.begin(), overview.rows.end(), [&](const UploadSummary& a, const UploadSummary& b) {
-    if (a.year != b.year) return a.year < b.year;
-    const QString ka[] = {a.deanery, a.parish, a.place}, kb[] = {b.deanery, b.parish, b.place};
-    if (const int c = order.compare(ka, kb); c != 0) return c < 0;
-    return a.files.code < b.files.code;
-  });
-  std::stable_sort(overview.findings.begin(), overview.findings.end(), [&](const Finding& a, const Finding& b) {
-    const QString ka[] = {a.deanery, a.parish, a.place}, kb[] = {b.deanery, b.parish, b.place};
-    if (const int c = order.compare(ka, kb); c != 0) return c < 0;
-    if (a.year != b.year) return a.year < b.year;
-    if (a.code != b.code) return a.code < b.code;
-    return a.kind < b.kind;
-  });
+  std::stable_sort(
+      overview.rows.begin(), overview.rows.end(), [&](const UploadSummary& a, const UploadSummary& b) {
+        if (a.year != b.year) return a.year < b.year;
+        const QString ka[] = {a.deanery, a.parish, a.place}, kb[] = {b.deanery, b.parish, b.place};
+        if (const int c = order.compare(ka, kb); c != 0) return c < 0;
+        return a.files.code < b.files.code;
+      });
+  std::stable_sort(
+      overview.findings.begin(), overview.findings.end(), [&](const Finding& a, const Finding& b) {
+        const QString ka[] = {a.deanery, a.parish, a.place}, kb[] = {b.deanery, b.parish, b.place};
+        if (const int c = order.compare(ka, kb); c != 0) return c < 0;
+        if (a.year != b.year) return a.year < b.year;
+        if (a.code != b.code) return a.code < b.code;
+        return a.kind < b.kind;
+      });
   return overview;
 }
 

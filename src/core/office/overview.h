@@ -23,11 +23,13 @@ struct OverviewOptions {
 
 struct Overview {
   int uploadsRead = 0;
-  std::vector<int> years;            // one sheet each, ascending
-  std::vector<UploadSummary> rows;   // the upload that counts per parish and year: by year, deanery, parish, place
-  std::vector<Finding> findings;     // by deanery, parish, place, year, code and kind
+  std::vector<int> years;  // one sheet each, ascending
+  std::vector<UploadSummary>
+      rows;  // the upload that counts per parish and year: by year, deanery, parish, place
+  std::vector<Finding> findings;  // by deanery, parish, place, year, code and kind
 };
 
-Overview buildOverview(const QString& folder, const StandardPlans& standard, const OverviewOptions& options = {});
+Overview buildOverview(const QString& folder, const StandardPlans& standard,
+                       const OverviewOptions& options = {});
 
 }  // namespace office

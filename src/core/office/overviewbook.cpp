@@ -14,10 +14,18 @@ using statement::Sheet;
 using statement::detail::cut;
 
 const QStringList kRowHeads = {
-    QStringLiteral("Code"),          QStringLiteral("Pfarrei"),           QStringLiteral("Ort"),
-    QStringLiteral("Dekanat"),       QStringLiteral("E-Mail"),            QStringLiteral("Übermittelt am"),
-    QStringLiteral("Liquidität 1.1."), QStringLiteral("Liquidität 31.12."), QStringLiteral("Einnahmen"),
-    QStringLiteral("Ausgaben"),      QStringLiteral("Vermögen 1.1."),     QStringLiteral("Vermögen 31.12."),
+    QStringLiteral("Code"),
+    QStringLiteral("Pfarrei"),
+    QStringLiteral("Ort"),
+    QStringLiteral("Dekanat"),
+    QStringLiteral("E-Mail"),
+    QStringLiteral("Übermittelt am"),
+    QStringLiteral("Liquidität 1.1."),
+    QStringLiteral("Liquidität 31.12."),
+    QStringLiteral("Einnahmen"),
+    QStringLiteral("Ausgaben"),
+    QStringLiteral("Vermögen 1.1."),
+    QStringLiteral("Vermögen 31.12."),
     QStringLiteral("Buchungen"),
 };
 const QStringList kFindingHeads = {
@@ -37,14 +45,16 @@ void heads(Sheet& sheet, const QStringList& names) {
 
 // The six amounts of a row in the order of the columns.
 std::vector<int64_t> amountsOf(const UploadSummary& s) {
-  return {s.liquidity.opening, s.liquidity.closing, s.income, s.expense, s.netWorth.opening, s.netWorth.closing};
+  return {s.liquidity.opening, s.liquidity.closing, s.income,
+          s.expense,           s.netWorth.opening,  s.netWorth.closing};
 }
 
 // "St. Michael, Lana (Dekanat Meran)"; whatever is known of it.
 QString parishText(const QString& parish, const QString& place, const QString& deanery) {
   QString out = parish;
   if (!place.isEmpty()) out += (out.isEmpty() ? QString() : QStringLiteral(", ")) + place;
-  if (!deanery.isEmpty()) out += (out.isEmpty() ? QString() : QStringLiteral(" ")) + QStringLiteral("(Dekanat ") + deanery + u')';
+  if (!deanery.isEmpty())
+    out += (out.isEmpty() ? QString() : QStringLiteral(" ")) + QStringLiteral("(Dekanat ") + deanery + u')';
   return out.isEmpty() ? QStringLiteral("(Pfarrei unbekannt)") : out;
 }
 
@@ -186,8 +196,8 @@ statement::Workbook overviewWorkbook(const Overview& overview) {
     int r = 2;
     for (const UploadSummary& s : overview.rows) {
       if (s.year != year) continue;
-      const QStringList texts = {QString::fromStdString(s.files.code), s.parish, s.place, s.deanery, s.email,
-                                 uploadTime(s)};
+      const QStringList texts = {
+          QString::fromStdString(s.files.code), s.parish, s.place, s.deanery, s.email, uploadTime(s)};
       for (int c = 0; c < texts.size(); ++c) sheet.set(r, c + 1, texts[c]);
       if (s.hasFigures) {
         const std::vector<int64_t> amounts = amountsOf(s);
@@ -243,7 +253,8 @@ void drawOverview(print::PageEngine& e, const Overview& overview) {
   }
   part(QStringLiteral("Befunde"));
   const Columns c = columnsFor(e);
-  if (overview.findings.empty() && e.ensureRoom()) e.text(e.xLeft, e.linePos, QStringLiteral("Keine Befunde."));
+  if (overview.findings.empty() && e.ensureRoom())
+    e.text(e.xLeft, e.linePos, QStringLiteral("Keine Befunde."));
   const Finding* previous = nullptr;
   for (const Finding& f : overview.findings) {
     const bool newUpload = !previous || previous->code != f.code || previous->year != f.year;

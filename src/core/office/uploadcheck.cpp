@@ -167,7 +167,8 @@ class Checker {
       if (kind == data::kExpense) s_.expense += e.ausgabe - e.einnahme;
     }
     for (AccountKind kind : {AccountKind::Liquid, AccountKind::OtherAsset, AccountKind::Liability})
-      for (const statement::BalanceGroup& g : statement::groupsOf(kind, journal, statement::Grouping::Account))
+      for (const statement::BalanceGroup& g :
+           statement::groupsOf(kind, journal, statement::Grouping::Account))
         s_.accounts[g.key] = g.net();
 
     const int64_t change = s_.netWorth.closing - s_.netWorth.opening;
@@ -231,11 +232,13 @@ class Checker {
       for (int64_t n : uses.numbers) numbers << QString::number(n);
       QString listed = numbers.join(QStringLiteral(", "));
       if (uses.count > static_cast<int64_t>(uses.numbers.size()))
-        listed += QStringLiteral(" und %1 weitere").arg(uses.count - static_cast<int64_t>(uses.numbers.size()));
-      f.figures = {QStringLiteral("Konto %1: %2 %3 (Nr. %4)")
-                       .arg(shownCode(code))
-                       .arg(uses.count)
-                       .arg(uses.count == 1 ? QStringLiteral("Buchung") : QStringLiteral("Buchungen"), listed)};
+        listed +=
+            QStringLiteral(" und %1 weitere").arg(uses.count - static_cast<int64_t>(uses.numbers.size()));
+      f.figures = {
+          QStringLiteral("Konto %1: %2 %3 (Nr. %4)")
+              .arg(shownCode(code))
+              .arg(uses.count)
+              .arg(uses.count == 1 ? QStringLiteral("Buchung") : QStringLiteral("Buchungen"), listed)};
     }
   }
 
@@ -251,8 +254,8 @@ class Checker {
       if (it == own.end())
         missing << text(code) + u' ' + text(name);
       else if (it->second != name)
-        renamed << text(code) + QStringLiteral(" \u201E") + text(it->second) + QStringLiteral("\u201C statt \u201E") +
-                       text(name) + QStringLiteral("\u201C");
+        renamed << text(code) + QStringLiteral(" \u201E") + text(it->second) +
+                       QStringLiteral("\u201C statt \u201E") + text(name) + QStringLiteral("\u201C");
     }
     for (const auto& [code, name] : own)
       if (!wanted.contains(code)) extra << text(code) + u' ' + text(name);
@@ -276,8 +279,9 @@ class Checker {
       if (e.datum && e.datum->year == s_.year) continue;
       ++count;
       if (shown.size() < static_cast<qsizetype>(kNumbersShown))
-        shown << QStringLiteral("Nr. %1 (%2)").arg(e.nummer).arg(e.datum ? data::formatDate(*e.datum)
-                                                                          : QStringLiteral("ohne Datum"));
+        shown << QStringLiteral("Nr. %1 (%2)")
+                     .arg(e.nummer)
+                     .arg(e.datum ? data::formatDate(*e.datum) : QStringLiteral("ohne Datum"));
     }
     if (count == 0) return;
     QString listed = shown.join(QStringLiteral(", "));

@@ -73,12 +73,12 @@ QString figuresText(const Finding& finding, const QLocale& locale);
 // An upload after reading.
 struct UploadSummary {
   UploadFiles files;
-  int year = 0;  // of the file names, else of "info.txt"; 0 unknown
+  int year = 0;                    // of the file names, else of "info.txt"; 0 unknown
   QString parish, place, deanery;  // from the plan's header record, else from "info.txt"
   QString email;                   // from "info.txt"
   QDateTime uploadedAt;            // the newest file time of its files
 
-  bool hasFigures = false;  // the journal was read
+  bool hasFigures = false;      // the journal was read
   statement::Figure liquidity;  // SUMME VERFÜGBARE LIQUIDITÄT
   statement::Figure netWorth;   // AKTIVA - PASSIVA
   int64_t income = 0;           // income accounts through the cash accounts

@@ -54,7 +54,8 @@ std::vector<UploadFiles> findUploads(const QString& folder) {
       UploadFiles& upload = byCode[code].pairs[digits];
       upload.code = code;
       upload.digits = digits;
-      std::string& path = m.captured(2).toLower() == QLatin1String("r") ? upload.journalPath : upload.planPath;
+      std::string& path =
+          m.captured(2).toLower() == QLatin1String("r") ? upload.journalPath : upload.planPath;
       if (path.empty()) path = pathOf(file);
     } else if (const QRegularExpressionMatch i = info.match(file.fileName()); i.hasMatch()) {
       std::string& path = byCode[i.captured(1).toStdString()].infoPath;
@@ -85,9 +86,12 @@ UploadInfo parseInfoText(std::string_view bytes) {
     QLatin1String key;
     QString UploadInfo::*field;
   } keys[] = {
-      {QLatin1String("Rechnungsjahr:"), &UploadInfo::year}, {QLatin1String("Name Pfarrei:"), &UploadInfo::parish},
-      {QLatin1String("Ort:"), &UploadInfo::place},          {QLatin1String("Dekanat:"), &UploadInfo::deanery},
-      {QLatin1String("Email:"), &UploadInfo::email},        {QLatin1String("Bemerkungen:"), &UploadInfo::remarks},
+      {QLatin1String("Rechnungsjahr:"), &UploadInfo::year},
+      {QLatin1String("Name Pfarrei:"), &UploadInfo::parish},
+      {QLatin1String("Ort:"), &UploadInfo::place},
+      {QLatin1String("Dekanat:"), &UploadInfo::deanery},
+      {QLatin1String("Email:"), &UploadInfo::email},
+      {QLatin1String("Bemerkungen:"), &UploadInfo::remarks},
   };
   for (QString line : text.split(u'\n')) {
     if (line.endsWith(u'\r')) line.chop(1);

@@ -37,8 +37,8 @@ inline std::vector<data::PlanRecord> standardPlan(const std::string& language, c
   return plan;
 }
 
-inline data::JournalEntry entry(int year, int month, int day, const char* cod, const char* codd, int64_t income,
-                                int64_t expense, int opening = 0) {
+inline data::JournalEntry entry(int year, int month, int day, const char* cod, const char* codd,
+                                int64_t income, int64_t expense, int opening = 0) {
   data::JournalEntry e;
   e.datum = dbase::Date{year, month, day};
   e.cod = cod;
@@ -62,9 +62,9 @@ inline data::Entries numbered(data::Entries entries) {
 // Income 300,00, expenses 200,00.
 inline data::Entries movements(int year) {
   return {
-      entry(year, 3, 1, " E0101", " C0101", 30000, 0),  entry(year, 3, 2, " A0101", " C0201", 0, 20000),
-      entry(year, 4, 1, " C0501", " C0201", 0, 50000),  entry(year, 5, 1, " P0201", " C0201", 0, 40000),
-      entry(year, 6, 1, " C0101", " C0201", 0, 10000),  entry(year, 6, 1, " C0201", " C0101", 10000, 0),
+      entry(year, 3, 1, " E0101", " C0101", 30000, 0), entry(year, 3, 2, " A0101", " C0201", 0, 20000),
+      entry(year, 4, 1, " C0501", " C0201", 0, 50000), entry(year, 5, 1, " P0201", " C0201", 0, 40000),
+      entry(year, 6, 1, " C0101", " C0201", 0, 10000), entry(year, 6, 1, " C0201", " C0101", 10000, 0),
   };
 }
 
@@ -72,8 +72,10 @@ inline data::Entries movements(int year) {
 // 3.000,00. Liquidity 6.000,00 -> 5.200,00, net worth 5.000,00 -> 5.100,00.
 inline data::Entries soundYear(int year) {
   data::Entries e = {
-      entry(year, 1, 1, " C0101", " C0101", 100000, 0, 2), entry(year, 1, 1, " C0201", " C0201", 500000, 0, 2),
-      entry(year, 1, 1, " C0501", " C0501", 0, 200000, 2), entry(year, 1, 1, " P0201", " P0201", 300000, 0, 2),
+      entry(year, 1, 1, " C0101", " C0101", 100000, 0, 2),
+      entry(year, 1, 1, " C0201", " C0201", 500000, 0, 2),
+      entry(year, 1, 1, " C0501", " C0501", 0, 200000, 2),
+      entry(year, 1, 1, " P0201", " P0201", 300000, 0, 2),
   };
   for (const data::JournalEntry& m : movements(year)) e.push_back(m);
   return numbered(e);
@@ -82,8 +84,8 @@ inline data::Entries soundYear(int year) {
 // The next year as the program's own closing opens it, with that year's movements.
 inline data::Entries followingYear(const data::Entries& previous, const std::vector<data::PlanRecord>& plan,
                                    int previousYear) {
-  data::Entries e = years::carryForwardEntries(previous, data::PlanLookup(plan), std::to_string(previousYear), "01",
-                                               previousYear + 1);
+  data::Entries e = years::carryForwardEntries(previous, data::PlanLookup(plan), std::to_string(previousYear),
+                                               "01", previousYear + 1);
   for (const data::JournalEntry& m : movements(previousYear + 1)) e.push_back(m);
   return numbered(e);
 }

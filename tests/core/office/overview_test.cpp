@@ -74,7 +74,8 @@ class PlantedFolder : public ::testing::Test {
     for (data::PlanRecord& r : floriano)
       if (r.cod == "HA1500") r.text = "Partite varie";
     f.add(Upload("66666", floriano, officetest::soundYear(2023)));
-    f.add(Upload("66667", standardPlan("it", "San Giorgio", "Salorno", "Bolzano"), officetest::soundYear(2023)));
+    f.add(Upload("66667", standardPlan("it", "San Giorgio", "Salorno", "Bolzano"),
+                 officetest::soundYear(2023)));
 
     // One entry dated in the year before, one without a date.
     data::Entries georg = officetest::soundYear(2023);
@@ -138,7 +139,9 @@ class PlantedFolder : public ::testing::Test {
     return *found;
   }
 
-  static QString figures(const office::Finding& f) { return office::figuresText(f, QLocale(QLocale::German)); }
+  static QString figures(const office::Finding& f) {
+    return office::figuresText(f, QLocale(QLocale::German));
+  }
 
   static inline officetest::UploadFolder* folder = nullptr;
 };
@@ -148,16 +151,15 @@ TEST_F(PlantedFolder, EveryPlantedFindingIsFoundAndNothingElse) {
   EXPECT_EQ(o.uploadsRead, 15);
   // Sorted by deanery, then parish (Bolzano, Bozen, Meran).
   const std::vector<std::pair<std::string, FindingKind>> expected = {
-      {"66666", FindingKind::PlanMainGroups},  // San Floriano
-      {"22222", FindingKind::OpeningDiffers},  // St. Blasius
-      {"33333", FindingKind::WorthChange},     // St. Cäcilia
-      {"44444", FindingKind::NegativeCash},    // St. Dominikus
-      {"99992", FindingKind::Unreadable},      // St. Jakob
-      {"55555", FindingKind::UnknownAccount},  // St. Elisabeth
-      {"55555", FindingKind::UnknownAccount},
-      {"77777", FindingKind::OutsideYear},  // St. Georg
-      {"88881", FindingKind::Superseded},   // St. Hedwig
-      {"99991", FindingKind::Incomplete},   // St. Ignaz
+      {"66666", FindingKind::PlanMainGroups},                                       // San Floriano
+      {"22222", FindingKind::OpeningDiffers},                                       // St. Blasius
+      {"33333", FindingKind::WorthChange},                                          // St. Cäcilia
+      {"44444", FindingKind::NegativeCash},                                         // St. Dominikus
+      {"99992", FindingKind::Unreadable},                                           // St. Jakob
+      {"55555", FindingKind::UnknownAccount},                                       // St. Elisabeth
+      {"55555", FindingKind::UnknownAccount}, {"77777", FindingKind::OutsideYear},  // St. Georg
+      {"88881", FindingKind::Superseded},                                           // St. Hedwig
+      {"99991", FindingKind::Incomplete},                                           // St. Ignaz
   };
   EXPECT_EQ(kinds(o), expected);
 }
@@ -167,8 +169,9 @@ TEST_F(PlantedFolder, EachFindingCarriesTheFiguresThatShowIt) {
   const office::Finding& opening = only(o, "22222");
   EXPECT_EQ(opening.parish, QStringLiteral("St. Blasius"));
   EXPECT_EQ(opening.year, 2023);
-  EXPECT_EQ(figures(opening), QStringLiteral("Konto C0201: Eröffnung 2023 3.850,00, Abschluss 2022 (Code 22221) "
-                                             "3.800,00; Differenz 50,00"));
+  EXPECT_EQ(figures(opening),
+            QStringLiteral("Konto C0201: Eröffnung 2023 3.850,00, Abschluss 2022 (Code 22221) "
+                           "3.800,00; Differenz 50,00"));
   EXPECT_EQ(opening.amount, 5000);
 
   const office::Finding& worth = only(o, "33333");
@@ -183,7 +186,8 @@ TEST_F(PlantedFolder, EachFindingCarriesTheFiguresThatShowIt) {
   QStringList unknown;
   for (const office::Finding& f : o.findings)
     if (f.code == "55555") unknown << figures(f);
-  EXPECT_EQ(unknown, (QStringList{"Konto C0109: 1 Buchung (Nr. 13)", "Konto E0199: 2 Buchungen (Nr. 11, 12)"}));
+  EXPECT_EQ(unknown,
+            (QStringList{"Konto C0109: 1 Buchung (Nr. 13)", "Konto E0199: 2 Buchungen (Nr. 11, 12)"}));
 
   const QString plan = figures(only(o, "66666"));
   EXPECT_EQ(plan, QStringLiteral("italienischer Plan; anderer Text: HA1500 \u201EPartite varie\u201C statt "
@@ -198,7 +202,8 @@ TEST_F(PlantedFolder, EachFindingCarriesTheFiguresThatShowIt) {
 
   EXPECT_EQ(figures(only(o, "99991")), QStringLiteral("fehlt: 99991Kw202301.dbf"));
   EXPECT_EQ(only(o, "99991").parish, QStringLiteral("St. Ignaz"));
-  EXPECT_TRUE(figures(only(o, "99992")).startsWith(QStringLiteral("99992Kr202301.dbf: "))) << figures(only(o, "99992")).toStdString();
+  EXPECT_TRUE(figures(only(o, "99992")).startsWith(QStringLiteral("99992Kr202301.dbf: ")))
+      << figures(only(o, "99992")).toStdString();
 }
 
 TEST_F(PlantedFolder, OneRowPerParishAndYearWithTheBalanceFigures) {
@@ -208,11 +213,20 @@ TEST_F(PlantedFolder, OneRowPerParishAndYearWithTheBalanceFigures) {
   for (const office::UploadSummary& s : o.rows)
     rows << QStringLiteral("%1 %2 %3").arg(s.year).arg(QString::fromStdString(s.files.code), s.parish);
   EXPECT_EQ(rows, (QStringList{
-                      "2022 22221 St. Blasius", "2022 11111 St. Anna",  // Bozen before Meran
-                      "2023 66666 San Floriano", "2023 66667 San Giorgio", "2023 22222 St. Blasius",
-                      "2023 33333 St. Cäcilia", "2023 44444 St. Dominikus", "2023 99992 St. Jakob",
-                      "2023 11112 St. Anna", "2023 55555 St. Elisabeth", "2023 77777 St. Georg",
-                      "2023 88882 St. Hedwig", "2023 99991 St. Ignaz", "2023 12121 St. Josef",
+                      "2022 22221 St. Blasius",
+                      "2022 11111 St. Anna",  // Bozen before Meran
+                      "2023 66666 San Floriano",
+                      "2023 66667 San Giorgio",
+                      "2023 22222 St. Blasius",
+                      "2023 33333 St. Cäcilia",
+                      "2023 44444 St. Dominikus",
+                      "2023 99992 St. Jakob",
+                      "2023 11112 St. Anna",
+                      "2023 55555 St. Elisabeth",
+                      "2023 77777 St. Georg",
+                      "2023 88882 St. Hedwig",
+                      "2023 99991 St. Ignaz",
+                      "2023 12121 St. Josef",
                   }));
 
   // The sound years by hand: liquidity 6.000,00 -> 5.200,00, net worth 5.000,00 -> 5.100,00, and
@@ -311,15 +325,35 @@ TEST_F(PlantedFolder, WorkbookReadBackHasYearSheetsAndTheFindings) {
   const std::map<QString, QString> cells = readBack(path);
   EXPECT_EQ(cells.at("sheets"), QStringLiteral("2022|2023|Befunde"));
 
-  const QStringList heads = {"Code",          "Pfarrei",        "Ort",       "Dekanat",  "E-Mail",
-                             "Übermittelt am", "Liquidität 1.1.", "Liquidität 31.12.", "Einnahmen", "Ausgaben",
-                             "Vermögen 1.1.", "Vermögen 31.12.", "Buchungen"};
+  const QStringList heads = {"Code",
+                             "Pfarrei",
+                             "Ort",
+                             "Dekanat",
+                             "E-Mail",
+                             "Übermittelt am",
+                             "Liquidität 1.1.",
+                             "Liquidität 31.12.",
+                             "Einnahmen",
+                             "Ausgaben",
+                             "Vermögen 1.1.",
+                             "Vermögen 31.12.",
+                             "Buchungen"};
   for (int c = 0; c < heads.size(); ++c)
     EXPECT_EQ(cells.at(QStringLiteral("2023!") + QChar(u'A' + c) + u'1'), QStringLiteral("s:") + heads[c]);
   // St. Anna's first year, second row of 2022 (Bozen before Meran).
-  const QStringList anna = {"s:11111", "s:St. Anna", "s:Algund", "s:Meran", "s:pfarrei@example.org",
-                            "s:15.03.2024 10:30", "n:6000.00", "n:5200.00", "n:300.00", "n:200.00",
-                            "n:5000.00", "n:5100.00", "n:10.00"};
+  const QStringList anna = {"s:11111",
+                            "s:St. Anna",
+                            "s:Algund",
+                            "s:Meran",
+                            "s:pfarrei@example.org",
+                            "s:15.03.2024 10:30",
+                            "n:6000.00",
+                            "n:5200.00",
+                            "n:300.00",
+                            "n:200.00",
+                            "n:5000.00",
+                            "n:5100.00",
+                            "n:10.00"};
   for (int c = 0; c < anna.size(); ++c)
     EXPECT_EQ(cells.at(QStringLiteral("2022!") + QChar(u'A' + c) + u'3'), anna[c]) << c;
   // The unreadable journal leaves its figures empty.
@@ -331,8 +365,8 @@ TEST_F(PlantedFolder, WorkbookReadBackHasYearSheetsAndTheFindings) {
   QStringList codes;
   for (int r = 2; cells.count(QStringLiteral("Befunde!A%1").arg(r)); ++r)
     codes << cells.at(QStringLiteral("Befunde!A%1").arg(r)).mid(2);
-  EXPECT_EQ(codes, (QStringList{"66666", "22222", "33333", "44444", "99992", "55555", "55555", "77777", "88881",
-                                "99991"}));
+  EXPECT_EQ(codes, (QStringList{"66666", "22222", "33333", "44444", "99992", "55555", "55555", "77777",
+                                "88881", "99991"}));
   // St. Cäcilia: the row of the change that is no income.
   EXPECT_EQ(cells.at("Befunde!B4"), QStringLiteral("s:Bozen"));
   EXPECT_EQ(cells.at("Befunde!C4"), QStringLiteral("s:St. Cäcilia"));
@@ -346,8 +380,8 @@ TEST_F(PlantedFolder, WorkbookDoesNotDependOnTheUsersLocale) {
   const office::Overview o = overview();
   const statement::Workbook german = office::overviewWorkbook(o);
   const QLocale before;
-  for (const QLocale& other : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::Italian, QLocale::Italy),
-                               QLocale::c()}) {
+  for (const QLocale& other : {QLocale(QLocale::English, QLocale::UnitedStates),
+                               QLocale(QLocale::Italian, QLocale::Italy), QLocale::c()}) {
     QLocale::setDefault(other);
     const statement::Workbook book = office::overviewWorkbook(o);
     for (size_t i = 0; i < german.sheets.size(); ++i)
@@ -380,7 +414,8 @@ TEST(OfficeOverview, TheMainGroupsAreComparedInTheLanguageOfThePlan) {
   ASSERT_EQ(o.findings.size(), 1u);
   EXPECT_EQ(o.findings[0].code, "10003");
   EXPECT_EQ(o.findings[0].kind, FindingKind::PlanMainGroups);
-  EXPECT_TRUE(office::figuresText(o.findings[0], QLocale()).startsWith(QStringLiteral("italienischer Plan; anderer Text: HA0100")));
+  EXPECT_TRUE(office::figuresText(o.findings[0], QLocale())
+                  .startsWith(QStringLiteral("italienischer Plan; anderer Text: HA0100")));
 }
 
 TEST(OfficeOverview, DeaneriesSortByTheirNumbersAndWithoutRegardToCase) {

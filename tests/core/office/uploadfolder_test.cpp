@@ -24,7 +24,8 @@ QStringList described(const std::vector<office::UploadFiles>& uploads) {
   QStringList out;
   for (const office::UploadFiles& u : uploads)
     out << QStringLiteral("%1 %2 %3 %4 %5")
-               .arg(QString::fromStdString(u.code), u.digits.empty() ? QStringLiteral("-") : QString::fromStdString(u.digits),
+               .arg(QString::fromStdString(u.code),
+                    u.digits.empty() ? QStringLiteral("-") : QString::fromStdString(u.digits),
                     nameOf(u.journalPath), nameOf(u.planPath), nameOf(u.infoPath));
   return out;
 }
@@ -37,8 +38,8 @@ TEST(UploadFolder, FilesOfOneCodeMakeOneUploadWhateverTheirCase) {
                            "60002Kw202301.dbf",                                        // plan only
                            "60003info.txt",                                            // info only
                            "70000Kr202201.dbf", "70000Kw202201.dbf", "70000Kr202301.dbf", "70000Kw202301.dbf",
-                           "70000info.txt",                                             // two years, one code
-                           "48213Kr202301.mdx", "kr202301.dbf", "1234Kr202301.dbf", "notes.txt",
+                           "70000info.txt",  // two years, one code
+                           "48213Kr202301.mdx", "kr202301.dbf",      "1234Kr202301.dbf",  "notes.txt",
                            "48213Kr2023.dbf"})
     touch(dir, name);
   EXPECT_EQ(described(office::findUploads(dir.path())),
@@ -66,9 +67,8 @@ TEST(UploadFolder, InfoTextReadsWhatTheUploadWrites) {
   header.text = data::utf8ToCp1252("St. Cäcilia");
   header.texth = data::utf8ToCp1252("Eppan");
   header.texta = data::utf8ToCp1252("Überetsch");
-  const std::string bytes =
-      online::infoText("Kr202301.dbf", header, QStringLiteral("büro@pfarre.example"),
-                       {QStringLiteral("erste Zeile"), QStringLiteral("zweite")});
+  const std::string bytes = online::infoText("Kr202301.dbf", header, QStringLiteral("büro@pfarre.example"),
+                                             {QStringLiteral("erste Zeile"), QStringLiteral("zweite")});
   const office::UploadInfo info = office::parseInfoText(bytes);
   EXPECT_EQ(info.year, QStringLiteral("2023"));
   EXPECT_EQ(info.parish, QStringLiteral("St. Cäcilia"));

@@ -21,11 +21,11 @@ struct ToolRun {
   QString err;
 };
 
-// The list's amounts follow the locale; on C the tool takes German, whatever the caller's is.
+// Run as a treasurer's or office's machine runs it: under a German locale.
 ToolRun kolvtool(const QStringList& args) {
   QProcess process;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+  environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
   process.setProcessEnvironment(environment);
   process.start(QStringLiteral(KOLVTOOL), args);
   process.waitForFinished(120000);

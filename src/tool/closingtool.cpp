@@ -11,10 +11,12 @@
 #include "core/data/yearfiles.h"
 #include "core/statement/balance.h"
 #include "core/statement/error.h"
+#include "core/util/datafolder.h"
 #include "core/util/programvalues.h"
 #include "core/util/scriptedprompter.h"
 #include "core/years/yearclosing.h"
 #include "dbase/error.h"
+#include "tool/yeartool.h"
 
 namespace statement {
 
@@ -38,8 +40,8 @@ std::optional<YearFile> yearFile(const QString& path, QString& err) {
                .arg(path);
     return std::nullopt;
   }
-  if (!info.isFile()) {
-    err += QStringLiteral("kolvtool: Die Datei %1 gibt es nicht.\n").arg(path);
+  if (const std::string why = util::fileProblem(path.toStdString()); !why.empty()) {
+    err += QStringLiteral("kolvtool: Die Datei %1 %2.\n").arg(path, QString::fromStdString(why));
     return std::nullopt;
   }
   const std::string label =
@@ -124,6 +126,8 @@ int runCloseCommand(const QStringList& args, QString& out, QString& err) {
   }
   const std::optional<YearFile> file = yearFile(args[1], err);
   if (!file) return 2;
+  const auto lock = years::lockForWriting(file->folder, QStringLiteral("kolvtool close"), err);
+  if (!lock) return 1;
   return guarded(err, [&] {
     util::ScriptedPrompter prompter;
     const years::CarryResult result =
@@ -149,6 +153,8 @@ int runCarryCommand(const QStringList& args, QString& out, QString& err) {
     err += QStringLiteral("kolvtool: Quelle und Ziel müssen im selben Datenordner liegen.\n");
     return 2;
   }
+  const auto lock = years::lockForWriting(target->folder, QStringLiteral("kolvtool carry"), err);
+  if (!lock) return 1;
   return guarded(err, [&] {
     util::ScriptedPrompter prompter;
     const util::ProgramValues values = valuesIn(target->folder);

@@ -5,8 +5,10 @@
 
 #include "core/data/cp1252.h"
 #include "core/data/yearfiles.h"
+#include "core/util/datafolder.h"
 #include "core/util/scriptedprompter.h"
 #include "core/years/error.h"
+#include "core/years/folderchange.h"
 #include "core/years/yearbackup.h"
 #include "dbase/paths.h"
 
@@ -45,8 +47,8 @@ std::optional<Options> parse(const QStringList& args, const QString& option, con
     err += QStringLiteral("kolvtool: Aufruf: %1\n").arg(call);
     return std::nullopt;
   }
-  if (!QFileInfo(o.folder).isDir()) {
-    err += QStringLiteral("kolvtool: Den Ordner %1 gibt es nicht.\n").arg(o.folder);
+  if (const std::string why = util::folderProblem(o.folder.toStdString()); !why.empty()) {
+    err += QStringLiteral("kolvtool: Den Ordner %1 %2.\n").arg(o.folder, QString::fromStdString(why));
     return std::nullopt;
   }
   return o;
@@ -63,6 +65,21 @@ std::string folderOf(const QString& path) {
 }
 
 }  // namespace
+
+std::unique_ptr<util::DataFolderLock> lockForWriting(const std::string& datenpfad, const QString& holder,
+                                                      QString& err) {
+  auto lock = std::make_unique<util::DataFolderLock>(datenpfad, holder.toStdString());
+  if (lock->state() == util::DataFolderLock::State::Taken) {
+    err += QStringLiteral("kolvtool: ") + lock->takenMessage() + u'\n';
+    return nullptr;
+  }
+  // A folder nobody can write has no other writer either; what it refuses, the command reports.
+  if (lock->held()) {
+    const std::string finished = leftoversMessage(finishInterruptedChanges(datenpfad));
+    if (!finished.empty()) err += QStringLiteral("kolvtool: ") + QString::fromStdString(finished) + u'\n';
+  }
+  return lock;
+}
 
 QString yearToolUsage() {
   return QString::fromUtf8(
@@ -81,12 +98,14 @@ int runRestoreCommand(const QStringList& args, QString& out, QString& err) {
   const QString call = QStringLiteral("kolvtool restore SICHERUNG.dbf --into DATENORDNER");
   const std::optional<Options> o = parse(args, QStringLiteral("--into"), call, err);
   if (!o) return 2;
-  if (!QFileInfo(o->file).isFile()) {
-    err += QStringLiteral("kolvtool: Die Datei %1 gibt es nicht.\n").arg(o->file);
+  if (const std::string why = util::fileProblem(o->file.toStdString()); !why.empty()) {
+    err += QStringLiteral("kolvtool: Die Datei %1 %2.\n").arg(o->file, QString::fromStdString(why));
     return 2;
   }
   util::ScriptedPrompter prompter;
   const std::string datenpfad = QDir(o->folder).absolutePath().toStdString() + "/";
+  const auto lock = lockForWriting(datenpfad, QStringLiteral("kolvtool restore"), err);
+  if (!lock) return 1;
   const RestoreResult result =
       restoreYear(datenpfad, QFileInfo(o->file).absoluteFilePath().toStdString(), prompter);
   err += messages(prompter);
@@ -114,7 +133,14 @@ int runBackupCommand(const QStringList& args, QString& out, QString& err) {
                .arg(o->file);
     return 2;
   }
+  if (const std::string why = util::fileProblem(o->file.toStdString()); !why.empty()) {
+    err += QStringLiteral("kolvtool: Die Datei %1 %2.\n").arg(o->file, QString::fromStdString(why));
+    return 2;
+  }
   const std::string source = folderOf(o->file);
+  // A backup taken while another run changes the year would save a half-changed year.
+  const auto lock = lockForWriting(source, QStringLiteral("kolvtool backup"), err);
+  if (!lock) return 1;
   const std::string plan =
       QFileInfo(QString::fromStdString(dbase::resolveCaseInsensitive(source, data::planFileFor(name))))
           .fileName()

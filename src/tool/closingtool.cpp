@@ -11,11 +11,13 @@
 #include "core/data/yearfiles.h"
 #include "core/statement/balance.h"
 #include "core/statement/error.h"
+#include "core/util/datafolder.h"
 #include "core/util/programvalues.h"
 #include "core/util/scriptedprompter.h"
 #include "core/years/yearclosing.h"
 #include "dbase/error.h"
 #include "tool/commandline.h"
+#include "tool/yeartool.h"
 
 namespace tool {
 
@@ -38,7 +40,8 @@ YearFile yearFile(const QString& path) {
     throw BadCall(
         QStringLiteral("%1 ist keine Journaldatei eines Rechnungsjahres (kr + Jahr + Nummer + .dbf).")
             .arg(path));
-  if (!info.isFile()) throw BadCall(QStringLiteral("Die Datei %1 gibt es nicht.").arg(path));
+  if (const std::string why = util::fileProblem(path.toStdString()); !why.empty())
+    throw BadCall(QStringLiteral("Die Datei %1 %2.").arg(path, QString::fromStdString(why)));
   const std::string label =
       (match.captured(1) + u'-' + match.captured(2) + QStringLiteral(" | ")).toStdString();
   return YearFile{QDir(info.absolutePath()).absolutePath().toStdString() + "/", info.fileName().toStdString(),
@@ -122,6 +125,8 @@ int runCloseCommand(const QStringList& args, QString& out, QString& err) {
   static const Syntax syntax{{}, 1, QStringLiteral("kolvtool close JOURNAL.dbf"), closingUsage};
   return runCommand(args, syntax, out, err, [&](const CommandLine& line) {
     const YearFile file = onlyFile(line);
+    const auto lock = lockForWriting(file.folder, QStringLiteral("kolvtool close"), err);
+    if (!lock) return 1;
     return guarded(err, [&] {
       util::ScriptedPrompter prompter;
       const years::CarryResult result =
@@ -150,6 +155,8 @@ int runCarryCommand(const QStringList& args, QString& out, QString& err) {
         into ? std::optional(yearFile(line.value(QStringLiteral("source")))) : std::nullopt;
     if (sourceFile && sourceFile->folder != targetFile.folder)
       throw BadCall(QStringLiteral("Quelle und Ziel müssen im selben Datenordner liegen."));
+    const auto lock = lockForWriting(targetFile.folder, QStringLiteral("kolvtool carry"), err);
+    if (!lock) return 1;
     return guarded(err, [&] {
       util::ScriptedPrompter prompter;
       const util::ProgramValues values = valuesIn(targetFile.folder);

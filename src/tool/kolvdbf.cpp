@@ -60,9 +60,43 @@ int info(const std::string& file) {
   return 0;
 }
 
+// Numbers the program cannot read ("12,50 Euro", "1e300", "****"): it never counts them as 0, so
+// check names them. Blank is a number (0).
+std::vector<std::string> unreadableNumbers(const dbase::Table& table) {
+  std::vector<std::string> problems;
+  for (uint32_t r = 1; r <= table.recordCount(); ++r) {
+    const dbase::Record record = table.read(r);
+    for (size_t i = 0; i < record.fields().size(); ++i) {
+      const dbase::FieldDef& f = record.fields()[i];
+      const int field = static_cast<int>(i);
+      if ((f.type != dbase::FieldType::Numeric && f.type != dbase::FieldType::Float) || record.isBlank(field) ||
+          record.scaled(field, f.decimals))
+        continue;
+      std::string text = record.raw(field);
+      text.erase(0, text.find_first_not_of(' '));
+      text.erase(text.find_last_not_of(' ') + 1);
+      problems.push_back("Satz " + std::to_string(r) + ": das Feld " + f.name + " enthält keine Zahl (\"" +
+                         data::cp1252ToUtf8(text) + "\").");
+    }
+  }
+  return problems;
+}
+
+// An interrupted change leaves the index behind the rows: check says how to repair it.
+std::shared_ptr<dbase::Table> openForCheck(const std::string& file) {
+  try {
+    return dbase::Table::open(file, dbase::OpenMode::ReadOnly);
+  } catch (const dbase::Error& e) {
+    if (!e.needsIndexRebuild()) throw;
+    throw dbase::Error(e.code(), std::string(e.what()) + " Reparieren Sie ihn mit \"kolvdbf reindex " + file +
+                                     "\" (im Programm: Menü \"Datei\", \"REORGANISATION\").");
+  }
+}
+
 int check(const std::string& file) {
-  auto t = dbase::Table::open(file, dbase::OpenMode::ReadOnly);
-  const auto problems = t->check();
+  auto t = openForCheck(file);
+  auto problems = t->check();
+  for (auto& p : unreadableNumbers(*t)) problems.push_back(std::move(p));
   if (problems.empty()) {
     std::printf("%s: in Ordnung (%u Sätze, %zu Indizes)\n", t->path().c_str(), t->recordCount(),
                 t->tags().size());

@@ -5,8 +5,10 @@
 
 #include "core/data/cp1252.h"
 #include "core/data/yearfiles.h"
+#include "core/util/datafolder.h"
 #include "core/util/scriptedprompter.h"
 #include "core/years/error.h"
+#include "core/years/folderchange.h"
 #include "core/years/yearbackup.h"
 #include "dbase/paths.h"
 #include "tool/commandline.h"
@@ -24,8 +26,8 @@ struct Call {
 Call fileAndFolder(const CommandLine& line, const QString& option) {
   const Call call{line.file(), line.value(option)};
   if (call.file.isEmpty() || call.folder.isEmpty()) throw line.usageError();
-  if (!QFileInfo(call.folder).isDir())
-    throw BadCall(QStringLiteral("Den Ordner %1 gibt es nicht.").arg(call.folder));
+  if (const std::string why = util::folderProblem(call.folder.toStdString()); !why.empty())
+    throw BadCall(QStringLiteral("Den Ordner %1 %2.").arg(call.folder, QString::fromStdString(why)));
   return call;
 }
 
@@ -40,6 +42,21 @@ std::string folderOf(const QString& path) {
 }
 
 }  // namespace
+
+std::unique_ptr<util::DataFolderLock> lockForWriting(const std::string& datenpfad, const QString& holder,
+                                                      QString& err) {
+  auto lock = std::make_unique<util::DataFolderLock>(datenpfad, holder.toStdString());
+  if (lock->state() == util::DataFolderLock::State::Taken) {
+    err += QStringLiteral("kolvtool: ") + lock->takenMessage() + u'\n';
+    return nullptr;
+  }
+  // A folder nobody can write has no other writer either; what it refuses, the command reports.
+  if (lock->held()) {
+    const std::string finished = years::leftoversMessage(years::finishInterruptedChanges(datenpfad));
+    if (!finished.empty()) err += QStringLiteral("kolvtool: ") + QString::fromStdString(finished) + u'\n';
+  }
+  return lock;
+}
 
 QString yearUsage() {
   return QString::fromUtf8(
@@ -59,10 +76,12 @@ int runRestoreCommand(const QStringList& args, QString& out, QString& err) {
       {{"into"}}, 1, QStringLiteral("kolvtool restore SICHERUNG.dbf --into DATENORDNER"), yearUsage};
   return runCommand(args, syntax, out, err, [&](const CommandLine& line) {
     const Call call = fileAndFolder(line, QStringLiteral("into"));
-    if (!QFileInfo(call.file).isFile())
-      throw BadCall(QStringLiteral("Die Datei %1 gibt es nicht.").arg(call.file));
+    if (const std::string why = util::fileProblem(call.file.toStdString()); !why.empty())
+      throw BadCall(QStringLiteral("Die Datei %1 %2.").arg(call.file, QString::fromStdString(why)));
     util::ScriptedPrompter prompter;
     const std::string dataFolder = QDir(call.folder).absolutePath().toStdString() + "/";
+    const auto lock = lockForWriting(dataFolder, QStringLiteral("kolvtool restore"), err);
+    if (!lock) return 1;
     const years::RestoreResult result =
         years::restoreYear(dataFolder, QFileInfo(call.file).absoluteFilePath().toStdString(), prompter);
     err += messages(prompter);
@@ -90,7 +109,12 @@ int runBackupCommand(const QStringList& args, QString& out, QString& err) {
       throw BadCall(
           QStringLiteral("%1 ist keine Journaldatei eines Rechnungsjahres (kr + Jahr + Nummer + .dbf).")
               .arg(call.file));
+    if (const std::string why = util::fileProblem(call.file.toStdString()); !why.empty())
+      throw BadCall(QStringLiteral("Die Datei %1 %2.").arg(call.file, QString::fromStdString(why)));
     const std::string source = folderOf(call.file);
+    // A backup taken while another run changes the year would save a half-changed year.
+    const auto lock = lockForWriting(source, QStringLiteral("kolvtool backup"), err);
+    if (!lock) return 1;
     const std::string plan =
         QFileInfo(QString::fromStdString(dbase::resolveCaseInsensitive(source, data::planFileFor(name))))
             .fileName()

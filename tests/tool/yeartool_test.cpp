@@ -105,7 +105,10 @@ TEST(YearTool, BadInput) {
     EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << c.what << ": " << r.err.toStdString();
     EXPECT_TRUE(r.out.isEmpty()) << c.what;
   }
-  EXPECT_EQ(testsupport::folderBytes(folder.values.datenpfad), before);
+  // The folder's lock file may appear (a command that changes the folder takes its lock first).
+  auto after = testsupport::folderBytes(folder.values.datenpfad);
+  after.erase("kolv.lck");
+  EXPECT_EQ(after, before);
   EXPECT_EQ(testsupport::folderBytes(out.path().toStdString()).size(), 1u);
 }
 

@@ -14,6 +14,7 @@ enum class ErrorCode {
   Locked,       // another process holds the table
   BadYear,      // a year that is not four digits
   NoFreeName,   // no free file name for another pair of a year
+  UnreadableAmount,  // an amount field of a journal row holds text that is no number
 };
 
 class Error : public std::runtime_error {

@@ -1,5 +1,6 @@
 #include "core/data/journaltable.h"
 
+#include "core/data/cp1252.h"
 #include "core/data/tablefields.h"
 
 namespace data {
@@ -63,6 +64,31 @@ void writeJournalEntry(dbase::Record& record, const JournalEntry& entry) {
     record.setBlank(opening);
   else
     writeScaled(record, journal::kEroeffnung, entry.eroeffnung, 0);
+}
+
+std::optional<UnreadableAmount> unreadableAmount(const dbase::Record& record, uint32_t recordNumber) {
+  for (const std::string_view name : {journal::kEinnahme, journal::kAusgabe}) {
+    const int field = record.fieldIndex(name);
+    if (field < 0 || record.isBlank(field)) continue;
+    const int decimals = record.fields()[static_cast<size_t>(field)].decimals;
+    if (record.scaled(field, decimals)) continue;
+    std::string text = record.raw(field);
+    const size_t first = text.find_first_not_of(' ');
+    text = first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
+    const int numberField = record.fieldIndex(journal::kNummer);
+    const auto number = numberField >= 0 ? record.scaled(numberField, 0) : std::nullopt;
+    return UnreadableAmount{number.value_or(0), recordNumber, std::string(name), text};
+  }
+  return std::nullopt;
+}
+
+std::string unreadableAmountMessage(const UnreadableAmount& amount) {
+  const std::string entry = amount.entryNumber != 0 ? "Die Buchung Nr. " + std::to_string(amount.entryNumber)
+                                                    : "Der Satz " + std::to_string(amount.recordNumber) +
+                                                          " des Journals";
+  return entry + " hat im Feld " + amount.field + " keinen lesbaren Betrag (\"" + cp1252ToUtf8(amount.text) +
+         "\"). Ein solcher Betrag wird nie als 0 gezählt: korrigieren Sie ihn im Journal und versuchen Sie es "
+         "dann noch einmal.";
 }
 
 }  // namespace data

@@ -53,8 +53,21 @@ struct JournalEntry {
   bool isOpening() const { return eroeffnung == 1 || eroeffnung == 2; }
 };
 
-// Fields missing from the record are left at their defaults (read) or skipped (write).
+// Fields missing from the record are left at their defaults (read) or skipped (write). An amount
+// that is no number reads 0 here, for the grid; whatever computes refuses it (see below).
 JournalEntry readJournalEntry(const dbase::Record& record);
 void writeJournalEntry(dbase::Record& record, const JournalEntry& entry);
+
+// An amount field (EINNAHME, AUSGABE) whose text is no number ("12,50 Euro", "abc", "1e300",
+// "****"): it never counts as 0. A blank field is the amount 0.
+struct UnreadableAmount {
+  int64_t entryNumber = 0;     // NUMMER; 0 when that cannot be read either
+  uint32_t recordNumber = 0;   // the row in the table, from 1
+  std::string field;           // "EINNAHME" or "AUSGABE"
+  std::string text;            // as stored, without surrounding blanks (Windows-1252)
+};
+std::optional<UnreadableAmount> unreadableAmount(const dbase::Record& record, uint32_t recordNumber);
+// "Die Buchung Nr. 17 hat im Feld EINNAHME keinen lesbaren Betrag ("12,50 Euro"). ..." (UTF-8)
+std::string unreadableAmountMessage(const UnreadableAmount& amount);
 
 }  // namespace data

@@ -4,6 +4,7 @@
 
 #include "core/data/accountcode.h"
 #include "core/data/cp1252.h"
+#include "core/data/error.h"
 #include "core/data/yearfiles.h"
 #include "dbase/paths.h"
 #include "dbase/query.h"
@@ -17,7 +18,7 @@ PlanLookup::PlanLookup(std::vector<data::PlanRecord> records) : records_(std::mo
 }
 
 PlanLookup PlanLookup::load(const std::string& path) {
-  auto table = dbase::Table::open(dbase::resolvePath(path), dbase::OpenMode::Shared);
+  auto table = dbase::Table::openWithoutIndex(dbase::resolvePath(path), dbase::OpenMode::ReadOnly);
   std::vector<data::PlanRecord> records;
   dbase::forEachLive(*table, [&](const dbase::Record& record, uint32_t) {
     records.push_back(data::readPlanRecord(record));
@@ -103,10 +104,12 @@ QString YearData::titleLine() {
 }
 
 Entries readJournal(const std::string& path) {
-  auto table = dbase::Table::open(dbase::resolvePath(path), dbase::OpenMode::Shared);
+  auto table = dbase::Table::openWithoutIndex(dbase::resolvePath(path), dbase::OpenMode::ReadOnly);
   Entries entries;
   entries.reserve(table->recordCount());
-  dbase::forEachLive(*table, [&](const dbase::Record& record, uint32_t) {
+  dbase::forEachLive(*table, [&](const dbase::Record& record, uint32_t recno) {
+    if (const auto bad = unreadableAmount(record, recno))
+      throw Error(ErrorCode::UnreadableAmount, unreadableAmountMessage(*bad));
     entries.push_back(data::readJournalEntry(record));
     return true;
   });

@@ -72,7 +72,10 @@ class YearData {
   PlanLookup plan_;
 };
 
-// Reads every live row of a journal table.
+// Reads every live row of a journal table, only reading the file (its index is not needed: an
+// archived year on a write-protected medium reads as any other). A row whose amount is no number
+// stops the reading with data::Error (UnreadableAmount) naming the entry: nothing computed from
+// the journal ever counts it as 0. The plan is read the same way.
 Entries readJournal(const std::string& path);
 // Replaces the table at path with one holding these rows (with the index tags when asked).
 void writeJournalTable(const std::string& path, const Entries& entries, bool withTags = false);

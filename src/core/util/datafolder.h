@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace util {
@@ -21,5 +23,25 @@ std::string dataFolderFor(const std::string& programFolder);
 // from the program folder's "krw/" into it where they are missing. Existing files are kept.
 // Returns false when the folder cannot be created.
 bool prepareDataFolder(const std::string& programFolder, const std::string& dataFolder);
+
+// The German text of a system error number, for the errors a treasurer meets (a full disk, a
+// write-protected stick, a missing permission, a link that points to itself); strerror's text
+// for the rest.
+std::string systemErrorText(int errorNumber);
+
+// Why path cannot be read as a file, as a German predicate ("gibt es nicht", "ist ein Verweis,
+// der auf sich selbst zeigt", "ist ein Ordner"); empty when it is a readable file.
+std::string fileProblem(const std::string& path);
+// The same for a folder ("gibt es nicht", "ist kein Ordner", ...).
+std::string folderProblem(const std::string& path);
+
+// The bytes an ordinary user may still write on the file system that holds path; nullopt when
+// that cannot be found out.
+std::optional<uint64_t> freeBytes(const std::string& path);
+
+// "Auf dem Datenträger von FOLDER ist kein Platz mehr frei." when less than `needed` bytes
+// are free there; empty otherwise. Turns the many ways a full disk fails a write ("Input/output
+// error" among them) into the one thing to tell the user.
+std::string fullDiskText(const std::string& folder, uint64_t needed = 0);
 
 }  // namespace util

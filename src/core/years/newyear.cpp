@@ -11,6 +11,7 @@
 #include "core/data/plantable.h"
 #include "core/data/tablefields.h"
 #include "core/data/yearfiles.h"
+#include "core/years/folderchange.h"
 #include "dbase/paths.h"
 
 namespace years {
@@ -20,8 +21,8 @@ bool isYearText(const std::string& text) {
          std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::optional<NewYear> createYear(const util::ProgramValues& values, const std::string& year,
-                                  std::string* missing) {
+std::optional<NewYear> nextYearNames(const util::ProgramValues& values, const std::string& year,
+                                     std::string* missing) {
   if (!isYearText(year))
     throw data::Error(data::ErrorCode::BadYear,
                       "Geben Sie das Jahr vierstellig ein (zum Beispiel 2025); es wurde kein Jahr angelegt.");
@@ -53,23 +54,32 @@ std::optional<NewYear> createYear(const util::ProgramValues& values, const std::
     if (missing) *missing = planTemplate;
     return std::nullopt;
   }
+  return names;
+}
 
-  const std::string journalPath = data::inFolder(values.datenpfad, names.journalName());
-  dbase::Table::copy(dbase::resolveCaseInsensitive(values.datenpfad, journalTemplate), journalPath);
-  {
-    auto journal = dbase::Table::open(journalPath, dbase::OpenMode::Exclusive);
-    journal->addTags({{"nummer", "NUMMER"}, {"cod", "COD"}, {"datum", "DATUM"}, {"codd", "CODD"}});
-    dbase::Record first = journal->blankRecord();
-    data::writeScaled(first, data::journal::kNummer, 1, 0);
-    first.setDate(first.requireField(data::journal::kDatum), data::fromQDate(QDate::currentDate()));
-    journal->append(first);
-  }
-  const std::string planPath = data::inFolder(values.datenpfad, names.planName());
-  dbase::Table::copy(dbase::resolveCaseInsensitive(values.datenpfad, planTemplate), planPath);
-  {
-    auto plan = dbase::Table::open(planPath, dbase::OpenMode::Exclusive);
-    plan->addTags({{"cod", "COD"}, {"k", "K"}});
-  }
+void writeNewJournal(const std::string& datenpfad, const std::string& path, bool withFirstEntry) {
+  dbase::Table::copy(dbase::resolveCaseInsensitive(datenpfad, std::string(data::kJournalTemplate)), path);
+  auto journal = dbase::Table::open(path, dbase::OpenMode::Exclusive);
+  journal->addTags({{"nummer", "NUMMER"}, {"cod", "COD"}, {"datum", "DATUM"}, {"codd", "CODD"}});
+  if (!withFirstEntry) return;
+  dbase::Record first = journal->blankRecord();
+  data::writeScaled(first, data::journal::kNummer, 1, 0);
+  first.setDate(first.requireField(data::journal::kDatum), data::fromQDate(QDate::currentDate()));
+  journal->append(first);
+}
+
+std::optional<NewYear> createYear(const util::ProgramValues& values, const std::string& year,
+                                  std::string* missing) {
+  const std::optional<NewYear> names = nextYearNames(values, year, missing);
+  if (!names) return std::nullopt;
+  FolderChange change(values.datenpfad);
+  // The plan first: a journal, by which a year is listed, never stands without its plan.
+  const std::string planPath = change.stageTable(names->planName());
+  const std::string journalPath = change.stageTable(names->journalName());
+  dbase::Table::copy(dbase::resolveCaseInsensitive(values.datenpfad, std::string(data::kPlanTemplate)), planPath);
+  dbase::Table::open(planPath, dbase::OpenMode::Exclusive)->addTags({{"cod", "COD"}, {"k", "K"}});
+  writeNewJournal(values.datenpfad, journalPath, true);
+  change.commit();
   return names;
 }
 

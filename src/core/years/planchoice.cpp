@@ -8,6 +8,7 @@
 #include "core/data/tablefields.h"
 #include "core/data/yearfiles.h"
 #include "core/years/backupkeeper.h"
+#include "core/years/folderchange.h"
 #include "core/years/error.h"
 #include "dbase/paths.h"
 #include "dbase/view.h"
@@ -63,23 +64,26 @@ std::string copyChosenPlan(const util::ProgramValues& values, const YearLine& li
     if (goToHeader(view)) header = data::readPlanRecord(view.current());
   }
   const std::string kept = backupPlan(values.datenpfad, fileNameOf(target));
+  FolderChange change(values.datenpfad);
   try {
-    dbase::Table::copyWithoutIndex(source, target);
-    auto table = dbase::Table::open(target, dbase::OpenMode::Exclusive);
+    const std::string staged = change.stageTable(fileNameOf(target));
+    dbase::Table::copyWithoutIndex(source, staged);
+    auto table = dbase::Table::open(staged, dbase::OpenMode::Exclusive);
     table->addTags(pf::tags());
-    dbase::View view(table);
-    if (goToHeader(view)) {
-      view.edit();
-      data::writeText(view.record(), pf::kText, header.text);
-      data::writeText(view.record(), pf::kTextH, header.texth);
-      data::writeText(view.record(), pf::kTextA, header.texta);
-      view.post();
+    {
+      dbase::View view(table);
+      if (goToHeader(view)) {
+        view.edit();
+        data::writeText(view.record(), pf::kText, header.text);
+        data::writeText(view.record(), pf::kTextH, header.texth);
+        data::writeText(view.record(), pf::kTextA, header.texta);
+        view.post();
+      }
     }
+    table.reset();
+    change.commit();
   } catch (const std::exception& e) {
-    const std::string message =
-        std::string(e.what()) + "\n\n" +
-        putBack(kept, values.datenpfad, fileNameOf(target), "Der Kontenplan wurde nicht gewechselt.");
-    throw Error(ErrorCode::Failed, message);
+    throw Error(ErrorCode::Failed, change.explain(e) + "\n\nDer Kontenplan wurde nicht gewechselt.");
   }
   return kept;
 }

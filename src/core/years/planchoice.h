@@ -22,8 +22,9 @@ std::vector<YearLine> planChoiceLines(const util::ProgramValues& values);
 
 // Replaces the open year's plan by a copy of the plan of the year in line (characters 1-4 and
 // 6-7), writes the open year's header texts into the copy's header record and adds the tags cod
-// and k. The plan is copied to the automatic backups first; a failure half way puts it back and
-// throws with a message saying so. Returns the backup folder.
+// and k. The plan is copied to the automatic backups first; the new plan is written beside the
+// old one and put in place as a whole, so a failure leaves the old plan and throws with a message
+// saying so. Returns the backup folder.
 std::string copyChosenPlan(const util::ProgramValues& values, const YearLine& line);
 
 }  // namespace years

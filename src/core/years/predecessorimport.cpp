@@ -203,14 +203,16 @@ int64_t lireToCents(int64_t lire, int decimals) {
 }
 
 void convertPredecessorBackup(const std::string& backupFolder, const std::string& datenpfad,
-                              const std::string& backupName, const std::string& targetName) {
+                              const std::string& backupName, const std::string& targetName,
+                              const std::string& outputFolder) {
+  const std::string output = outputFolder.empty() ? datenpfad : outputFolder;
   const std::string oldJournal = dbase::resolveCaseInsensitive(backupFolder, "KR" + backupName.substr(2));
   const std::string oldPlan = dbase::resolveCaseInsensitive(backupFolder, "KW" + backupName.substr(2));
   const std::string journalTemplate =
       dbase::resolveCaseInsensitive(datenpfad, std::string(data::kJournalTemplate));
   const std::string planTemplate = dbase::resolveCaseInsensitive(datenpfad, std::string(data::kPlanTemplate));
-  convertJournal(oldJournal, journalTemplate, data::inFolder(datenpfad, targetName));
-  convertPlan(oldPlan, planTemplate, data::inFolder(datenpfad, data::planFileFor(targetName)));
+  convertJournal(oldJournal, journalTemplate, data::inFolder(output, targetName));
+  convertPlan(oldPlan, planTemplate, data::inFolder(output, data::planFileFor(targetName)));
 }
 
 QString convertedMessage(const std::string& targetName) {

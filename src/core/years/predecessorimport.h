@@ -18,13 +18,15 @@ inline constexpr int64_t kLirePerEuroCents = 193627;  // Lire per Euro, times 10
 // from zero (19362700 at 2 decimals, i.e. 193627 Lire, gives 10000, i.e. 100,00 EUR).
 int64_t lireToCents(int64_t lire, int decimals);
 
-// Writes the new journal datenpfad + targetName and its plan (kw + characters 3-12) from the old
-// journal backupFolder + backupName and its plan (kw + characters 3-12 of backupName), which are
-// only read. The templates kr000000.dbf and kw000000.dbf of the data folder give the layouts and
-// the standard records. Throws the engine's errors and years::Error; files already written are
-// left for the caller to remove.
+// Writes the new journal targetName and its plan (kw + characters 3-12) into outputFolder (the
+// data folder when empty; the restore gives its staging folder) from the old journal
+// backupFolder + backupName and its plan (kw + characters 3-12 of backupName), which are only
+// read. The templates kr000000.dbf and kw000000.dbf of the data folder give the layouts and the
+// standard records. Throws the engine's errors and years::Error; files already written are left
+// for the caller to remove.
 void convertPredecessorBackup(const std::string& backupFolder, const std::string& datenpfad,
-                              const std::string& backupName, const std::string& targetName);
+                              const std::string& backupName, const std::string& targetName,
+                              const std::string& outputFolder = {});
 
 // The closing message: "Die Rechnungsdatei " + TARGET + " wurde erfolgreich konvertiert ...".
 QString convertedMessage(const std::string& targetName);

@@ -12,9 +12,11 @@
 #include "core/data/yearfiles.h"
 #include "core/years/backupkeeper.h"
 #include "core/years/error.h"
+#include "core/years/folderchange.h"
 #include "core/years/predecessorimport.h"
 #include "core/years/yearlist.h"
 #include "dbase/paths.h"
+#include "dbase/query.h"
 #include "dbase/table.h"
 
 namespace years {
@@ -40,13 +42,6 @@ std::vector<std::string> pairFiles(const std::string& folder, const std::string&
 
 bool anyExists(const std::vector<std::string>& files) {
   return std::any_of(files.begin(), files.end(), [](const std::string& f) { return dbase::fileExists(f); });
-}
-
-void removeFiles(const std::vector<std::string>& files) {
-  for (const std::string& f : files) {
-    std::error_code ignored;
-    fs::remove(f, ignored);
-  }
 }
 
 // Opens a table of a backup only to read it; its index is never looked for.
@@ -86,6 +81,42 @@ QString sameFolderMessage() {
       "Sie können die Datei nicht in sich selbst kopieren! Wählen Sie ein anderes Sicherungs-Laufwerk!");
 }
 
+std::string yearPairProblem(const std::string& journalPath, const std::string& planPath) {
+  try {
+    const auto journal = openBackupTable(journalPath);
+    const auto plan = openBackupTable(planPath);
+    const std::string journalName = fs::path(journalPath).filename().string();
+    const std::string planName = fs::path(planPath).filename().string();
+    const auto notAYear = [](const std::string& name, std::string_view field) {
+      return "Die Datei " + data::cp1252ToUtf8(data::upperCp1252(name)) + " ist keine Rechnungsdatei: das Feld " +
+             std::string(field) + " fehlt.";
+    };
+    if (const auto gap = missingField(*journal, {data::journal::kNummer, data::journal::kText, data::journal::kDatum,
+                                                 data::journal::kCod, data::journal::kEinnahme, data::journal::kAusgabe}))
+      return notAYear(journalName, *gap);
+    if (const auto gap = missingField(*plan, {data::plan::kCod, data::plan::kText, data::plan::kTextH, data::plan::kTextA}))
+      return notAYear(planName, *gap);
+    // A row neither live nor deleted cannot be copied without guessing which it is (the engine
+    // refuses to index it). Bytes after the last counted row are not copied and do not matter.
+    for (const auto& [table, name] : {std::pair{journal, journalName}, std::pair{plan, planName}}) {
+      for (uint32_t r = 1; r <= table->recordCount(); ++r) {
+        const char flag = table->read(r).bytes()[0];
+        if (flag != ' ' && flag != '*')
+          return "Die Datei " + data::cp1252ToUtf8(data::upperCp1252(name)) + " ist beschädigt: Satz " +
+                 std::to_string(r) + " hat eine falsche Löschmarke.";
+      }
+    }
+    std::string amount;
+    dbase::forEachLive(*journal, [&amount](const dbase::Record& record, uint32_t recno) {
+      if (const auto bad = data::unreadableAmount(record, recno)) amount = data::unreadableAmountMessage(*bad);
+      return amount.empty();
+    });
+    return amount;
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+}
+
 void saveYearTo(const std::string& sourceFolder, const std::string& journalName, const std::string& planName,
                 const std::string& targetFolder) {
   std::error_code ec;
@@ -102,26 +133,25 @@ void saveYearTo(const std::string& sourceFolder, const std::string& journalName,
                   "Die Datei " + data::cp1252ToUtf8(data::upperCp1252(name)) + " fehlt.");
     sources.push_back(path);
   }
-  std::vector<std::string> temporaries;
+  // What a restore would refuse is not saved: the user would learn it only when the copy is needed.
+  if (const std::string problem = yearPairProblem(sources[0], sources[1]); !problem.empty())
+    throw Error(ErrorCode::NotAYear, problem + " Das Jahr wurde nicht gesichert.");
+
+  FolderChange change(targetFolder);
+  // Leftovers of an older way of saving beside the backups.
+  for (const std::string& name : names) fs::remove(data::inFolder(targetFolder, "." + name + ".sicherung"), ec);
   try {
-    for (size_t i = 0; i < names.size(); ++i) {
-      temporaries.push_back(data::inFolder(targetFolder, "." + names[i] + ".sicherung"));
-      dbase::Table::copyWithoutIndex(sources[i], temporaries.back());
+    // The plan first: the journal, by which a backup is chosen, comes last.
+    for (size_t i : {size_t{1}, size_t{0}}) {
+      const std::string existing = dbase::resolveCaseInsensitive(targetFolder, names[i]);
+      const std::string finalName = dbase::fileExists(existing) ? fs::path(existing).filename().string() : names[i];
+      dbase::Table::copyWithoutIndex(sources[i], change.stageTable(finalName));
     }
-  } catch (...) {
-    removeFiles(temporaries);
+    change.commit();
+  } catch (const Error&) {
     throw;
-  }
-  for (size_t i = 0; i < names.size(); ++i) {
-    const std::string target = dbase::resolveCaseInsensitive(targetFolder, names[i]);
-    fs::rename(temporaries[i], target, ec);
-    if (ec) {
-      removeFiles(temporaries);
-      throw dbase::Error(dbase::ErrorCode::Io,
-                         "Die Datei " + target + " kann nicht geschrieben werden: " + ec.message());
-    }
-    // A backup holds no index; an old one beside it would belong to other rows.
-    fs::remove(dbase::resolvePath(dbase::Table::indexPathFor(target)), ec);
+  } catch (const std::exception& e) {
+    throw dbase::Error(dbase::ErrorCode::Io, change.explain(e) + " Das Jahr wurde nicht gesichert.");
   }
 }
 
@@ -147,31 +177,33 @@ RestoreResult restoreYear(const std::string& datenpfad, const std::string& backu
                          QStringLiteral(" im selben Ordner. ") + kNothingRestored);
     return result;
   }
+  const QString backupNamed = QStringLiteral("Die Sicherung ") + upper(b) + QStringLiteral(" (im Ordner ") +
+                              QString::fromStdString(folder) + QStringLiteral(")");
+  if (dbase::fileExists(folder + kChangeListName)) {
+    prompter.showMessage(backupNamed +
+                         QStringLiteral(" wurde nicht fertig geschrieben. Sichern Sie das Jahr noch einmal. ") +
+                         kNothingRestored);
+    return result;
+  }
   bool currentFormat = false;
   try {
-    const auto journal = openBackupTable(journalPath);
-    const auto plan = openBackupTable(planPath);
-    currentFormat = journal->fieldIndex(data::journal::kEa) >= 0;
-    const auto journalGap =
-        missingField(*journal, {data::journal::kNummer, data::journal::kText, data::journal::kDatum,
-                                data::journal::kCod, data::journal::kEinnahme, data::journal::kAusgabe});
-    const auto planGap =
-        missingField(*plan, {data::plan::kCod, data::plan::kText, data::plan::kTextH, data::plan::kTextA});
-    if (journalGap || planGap) {
-      prompter.showMessage(QStringLiteral("Die Datei ") + upper(journalGap ? b : "kw" + digits + ".dbf") +
-                           QStringLiteral(" ist keine Rechnungsdatei: das Feld ") +
-                           text(journalGap ? *journalGap : *planGap) + QStringLiteral(" fehlt. ") +
-                           kNothingRestored);
-      return result;
-    }
+    currentFormat = openBackupTable(journalPath)->fieldIndex(data::journal::kEa) >= 0;
   } catch (const std::exception& e) {
-    prompter.showError(QString::fromUtf8(e.what()) + QStringLiteral("\n\n") + kNothingRestored);
+    prompter.showError(backupNamed + QStringLiteral(" kann nicht gelesen werden: ") + QString::fromUtf8(e.what()) +
+                       QStringLiteral("\n\n") + kNothingRestored);
+    return result;
+  }
+  if (const std::string problem = yearPairProblem(journalPath, planPath); !problem.empty()) {
+    prompter.showMessage(backupNamed + QStringLiteral(" kann nicht zurückgeholt werden: ") +
+                         QString::fromUtf8(problem) + u' ' + kNothingRestored);
     return result;
   }
 
-  // The pair keeps its name unless any file of that name is in the data folder; then it takes
-  // the next free sequence number of its year, so that no year's journal or plan is replaced.
-  std::string t = "kr" + digits + ".dbf";
+  // A backup keeps its names, in their letter case, unless any file of that name is in the data
+  // folder; then it takes the next free sequence number of its year, so that no year's journal or
+  // plan is replaced. A converted backup is a new pair and takes the program's names.
+  std::string t = currentFormat ? fs::path(journalPath).filename().string() : "kr" + digits + ".dbf";
+  std::string planT = fs::path(planPath).filename().string();
   if (anyExists(pairFiles(datenpfad, digits))) {
     const std::string year = digits.substr(0, 4);
     const int sequence = nextSequence(datenpfad, year);
@@ -181,38 +213,48 @@ RestoreResult restoreYear(const std::string& datenpfad, const std::string& backu
       return result;
     }
     t = "kr" + year + data::twoDigits(sequence) + ".dbf";
+    planT = data::planFileFor(t);
     prompter.showMessage(QStringLiteral("Die Datei existiert schon! Sie wird nun gespeichert als: ") +
                          upper(t));
   }
+  if (!currentFormat) planT = data::planFileFor(t);
   result.journalName = t;
-  const std::vector<std::string> written = pairFiles(datenpfad, t.substr(2, 6));
-  if (anyExists(written)) {  // another process took the name meanwhile
+  if (anyExists(pairFiles(datenpfad, t.substr(2, 6)))) {  // the name was taken meanwhile
     prompter.showMessage(QStringLiteral("Die Datei ") + upper(t) + QStringLiteral(" besteht bereits. ") +
                          kNothingRestored);
     return result;
   }
   try {
-    if (!currentFormat) {
-      prompter.showMessage(QStringLiteral(
-          "Die Sicherungsdatei stammt von einer früheren Version! Die Datei wird umgewandelt ... "));
-      convertPredecessorBackup(folder, datenpfad, b, t);
-      prompter.showMessage(convertedMessage(t));
-      result.outcome = RestoreResult::Outcome::Converted;
-      return result;
+    FolderChange change(datenpfad);
+    try {
+      // The plan first: a journal, by which a year is listed, never stands without its plan.
+      const std::string newPlan = change.stageTable(planT);
+      const std::string newJournal = change.stageTable(t);
+      if (!currentFormat) {
+        prompter.showMessage(QStringLiteral(
+            "Die Sicherungsdatei stammt von einer früheren Version! Die Datei wird umgewandelt ... "));
+        convertPredecessorBackup(folder, datenpfad, b, t, fs::path(newJournal).parent_path().string() + "/");
+      } else {
+        dbase::Table::copyWithoutIndex(planPath, newPlan);
+        dbase::Table::open(newPlan, dbase::OpenMode::Exclusive)->addTags(data::plan::tags());
+        dbase::Table::copyWithoutIndex(journalPath, newJournal);
+        dbase::Table::open(newJournal, dbase::OpenMode::Exclusive)->addTags(data::journal::tags());
+      }
+      change.commit();
+    } catch (const std::exception& e) {
+      throw Error(ErrorCode::Failed, change.explain(e));
     }
-    const std::string newJournal = data::inFolder(datenpfad, t);
-    dbase::Table::copyWithoutIndex(journalPath, newJournal);
-    dbase::Table::open(newJournal, dbase::OpenMode::Exclusive)->addTags(data::journal::tags());
-    const std::string newPlan = data::inFolder(datenpfad, data::planFileFor(t));
-    dbase::Table::copyWithoutIndex(planPath, newPlan);
-    dbase::Table::open(newPlan, dbase::OpenMode::Exclusive)->addTags(data::plan::tags());
   } catch (const std::exception& e) {
-    removeFiles(written);
-    prompter.showError(
-        QString::fromUtf8(e.what()) +
-        QStringLiteral("\n\nDas Zurückholen wurde abgebrochen; die schon geschriebenen Dateien "
-                       "wurden wieder entfernt."));
+    prompter.showError(backupNamed + QStringLiteral(" konnte nicht zurückgeholt werden: ") +
+                       QString::fromUtf8(e.what()) +
+                       QStringLiteral("\n\nDas Zurückholen wurde abgebrochen; die schon geschriebenen Dateien "
+                                      "wurden wieder entfernt."));
     result.outcome = RestoreResult::Outcome::Failed;
+    return result;
+  }
+  if (!currentFormat) {
+    prompter.showMessage(convertedMessage(t));
+    result.outcome = RestoreResult::Outcome::Converted;
     return result;
   }
   prompter.showMessage(QStringLiteral("Die Rechnungsdatei wurde erfolgreich gespeichert"));
@@ -221,20 +263,13 @@ RestoreResult restoreYear(const std::string& datenpfad, const std::string& backu
 }
 
 std::string deleteYear(const std::string& datenpfad, const std::string& journalName) {
-  const std::string journal = dbase::resolveCaseInsensitive(datenpfad, journalName);
-  const std::string plan = dbase::resolveCaseInsensitive(datenpfad, data::planFileFor(journalName));
-  const std::string kept = backupYearPair(datenpfad, journalName);
-  if (dbase::fileExists(journal)) dbase::Table::remove(journal);
-  if (dbase::fileExists(plan)) {
-    try {
-      dbase::Table::remove(plan);
-    } catch (const std::exception& e) {
-      const std::string message =
-          std::string(e.what()) + " " +
-          putBack(kept, datenpfad, fs::path(journal).filename().string(), "Das Jahr wurde nicht gelöscht.");
-      throw Error(ErrorCode::Failed, message);
-    }
-  }
+  const std::string kept = backupYearPair(datenpfad, journalName, QDateTime::currentDateTime(),
+                                          BackupKind::BeforeDeletion);
+  FolderChange change(datenpfad);
+  // The journal first: the year leaves the list before its plan goes.
+  change.removeTable(journalName);
+  change.removeTable(data::planFileFor(journalName));
+  change.commit();
   return kept;
 }
 

@@ -16,6 +16,7 @@
 #include "core/data/yearfiles.h"
 #include "core/online/serversettings.h"
 #include "core/statement/balance.h"
+#include "core/years/folderchange.h"
 #include "core/years/newyear.h"
 #include "dbase/paths.h"
 #include "dbase/query.h"
@@ -242,71 +243,53 @@ std::optional<CarryPlan> planCarryInto(const util::ProgramValues& values, const 
 
 namespace {
 
+// The new pair is written completely into the staging folder (journal from the template, the
+// source plan with its header, the carried entries) and put in place together: a failure or a
+// kill leaves no part of it in the data folder.
 CarryResult applyClosing(const CarryPlan& plan, util::Prompter& prompter) {
   CarryResult result;
   const std::string& folder = plan.values.datenpfad;
   const std::string year = std::to_string(plan.targetYear);
-  // The names createYear will choose; what did not exist before is removed again on failure.
-  const int sequence = nextSequence(folder, year);
-  const std::string nn = sequence < 100 ? data::twoDigits(sequence) : std::to_string(sequence);
-  const NewYear expected{"kr" + year + nn, "kw" + year + nn};
-  std::vector<std::string> fresh;
-  for (const std::string& stem : {expected.journalStem, expected.planStem}) {
-    for (const char* extension : {".dbf", ".mdx"}) {
-      if (!dbase::fileExists(dbase::resolveCaseInsensitive(folder, stem + extension)))
-        fresh.push_back(data::inFolder(folder, stem + extension));
-    }
-  }
-  const std::string journalPath = data::inFolder(folder, expected.journalName());
-  const std::string planPath = data::inFolder(folder, expected.planName());
+  std::string journalName = "kr" + year + "??.dbf";
   try {
     std::string missing;
-    const std::optional<NewYear> names = createYear(plan.values, year, &missing);
+    const std::optional<NewYear> names = nextYearNames(plan.values, year, &missing);
     if (!names) {
       prompter.showMessage(
           data::missingFileMessage(missing, online::serverAddress(plan.values.programmordner)));
       result.outcome = CarryResult::Outcome::TemplateMissing;
       return result;
     }
-    {
-      auto journal = dbase::Table::open(journalPath, dbase::OpenMode::Exclusive);
-      // The new pair's entry number 1 (appended last) gives way to the carried balances.
-      journal->setDeleted(journal->recordCount(), true);
-      journal->pack();
+    journalName = names->journalName();
+    FolderChange change(folder);
+    try {
+      const std::string planPath = change.stageTable(names->planName());
+      const std::string journalPath = change.stageTable(names->journalName());
+      dbase::Table::copyWithoutIndex(plan.sourcePlan, planPath);
+      dbase::Table::open(planPath, dbase::OpenMode::Exclusive)->addTags(data::plan::tags());
+      writeNewJournal(folder, journalPath, false);
+      {
+        auto journal = dbase::Table::open(journalPath, dbase::OpenMode::Exclusive);
+        result.entriesWritten = appendEntries(*journal, plan.entries);
+      }
+      change.commit();
+    } catch (const std::exception& e) {
+      throw dbase::Error(dbase::ErrorCode::Io, change.explain(e));
     }
-    dbase::Table::copy(plan.sourcePlan, planPath);
-    {
-      auto copy = dbase::Table::open(planPath, dbase::OpenMode::Exclusive);
-      copy->addTags(data::plan::tags());
-    }
-    auto journal = dbase::Table::open(journalPath, dbase::OpenMode::Exclusive);
-    result.entriesWritten = appendEntries(*journal, plan.entries);
   } catch (const std::exception& e) {
-    QString message = failureText(e);
-    bool created = false;
-    bool left = false;
-    for (const std::string& path : fresh) {
-      if (!fs::exists(path)) continue;
-      created = true;
-      std::error_code ec;
-      left = !fs::remove(path, ec) || left;
-    }
-    if (created) {
-      message += QStringLiteral("\n\nDer Jahresabschluss wurde abgebrochen; das neue Jahr ") +
-                 text(expected.journalName()) +
-                 (left ? QStringLiteral(" konnte nicht vollständig entfernt werden.")
-                       : QStringLiteral(" wurde wieder entfernt."));
-    }
-    prompter.showError(message);
+    prompter.showError(failureText(e) + QStringLiteral("\n\nDer Jahresabschluss wurde abgebrochen; das neue Jahr ") +
+                       text(journalName) + QStringLiteral(" wurde wieder entfernt."));
     result.outcome = CarryResult::Outcome::Failed;
     result.entriesWritten = 0;
     return result;
   }
   result.outcome = CarryResult::Outcome::Done;
-  result.targetJournal = expected.journalName();
+  result.targetJournal = journalName;
   return result;
 }
 
+// The target journal is copied into the staging folder with its index, changed there and put in
+// place as a whole: the year keeps its old opening entries or has all the new ones.
 CarryResult applyIntoExisting(const CarryPlan& plan, util::Prompter& prompter) {
   CarryResult result;
   const std::string targetName = fileNameOf(plan.targetJournal);
@@ -318,22 +301,34 @@ CarryResult applyIntoExisting(const CarryPlan& plan, util::Prompter& prompter) {
     return result;
   }
   try {
-    auto journal = dbase::Table::open(plan.targetJournal, dbase::OpenMode::Exclusive);
-    dbase::deleteWhere(*journal, [](const dbase::Record& record) {
-      return data::readScaled(record, data::journal::kEroeffnung, 0) == data::journal::kOpening;
-    });
-    result.entriesWritten = appendEntries(*journal, plan.entries);
-  } catch (const std::exception& e) {
-    QString message = failureText(e) + QStringLiteral("\n\nDer Übertrag wurde abgebrochen; ");
+    FolderChange change(plan.values.datenpfad);
     try {
-      restoreTable(result.backupFolder, plan.values.datenpfad, targetName);
-      message += QStringLiteral("das Jahr ") + text(plan.targetLabel) + QStringLiteral(" ist unverändert.");
-    } catch (const std::exception& restore) {
-      message += QStringLiteral("das Jahr ") + text(plan.targetLabel) +
-                 QStringLiteral(" konnte nicht wiederhergestellt werden (") + failureText(restore) +
-                 QStringLiteral("). Die Sicherung liegt in ") + QString::fromStdString(result.backupFolder);
+      const std::string staged = change.stageTable(targetName);
+      copyFileDurably(plan.targetJournal, staged);
+      const std::string index = dbase::resolvePath(dbase::Table::indexPathFor(plan.targetJournal));
+      if (dbase::fileExists(index))
+        copyFileDurably(index, data::inFolder(fs::path(staged).parent_path().string(), fileNameOf(index)));
+      std::shared_ptr<dbase::Table> journal;
+      try {
+        journal = dbase::Table::open(staged, dbase::OpenMode::Exclusive);
+      } catch (const dbase::Error& e) {
+        // An index that an interrupted change left behind is rebuilt on the copy; the rows are the year.
+        if (!e.needsIndexRebuild()) throw;
+        journal = dbase::Table::openWithoutIndex(staged, dbase::OpenMode::Exclusive);
+        journal->replaceIndex(data::journal::tags());
+      }
+      dbase::deleteWhere(*journal, [](const dbase::Record& record) {
+        return data::readScaled(record, data::journal::kEroeffnung, 0) == data::journal::kOpening;
+      });
+      result.entriesWritten = appendEntries(*journal, plan.entries);
+      journal.reset();
+      change.commit();
+    } catch (const std::exception& e) {
+      throw dbase::Error(dbase::ErrorCode::Io, change.explain(e));
     }
-    prompter.showError(message);
+  } catch (const std::exception& e) {
+    prompter.showError(failureText(e) + QStringLiteral("\n\nDer Übertrag wurde abgebrochen; das Jahr ") +
+                       text(plan.targetLabel) + QStringLiteral(" ist unverändert."));
     result.outcome = CarryResult::Outcome::Failed;
     result.entriesWritten = 0;
     return result;
@@ -393,7 +388,7 @@ UpdateCheck checkCarryForward(const util::ProgramValues& values, const YearLine&
   if (const std::optional<std::string> named = sourceJournalNamedIn(*openingText)) {
     const std::string path = dbase::resolveCaseInsensitive(values.datenpfad, *named);
     try {
-      dbase::Table::open(path, dbase::OpenMode::ReadOnly);
+      dbase::Table::openWithoutIndex(path, dbase::OpenMode::ReadOnly);
       check.result = UpdateCheck::Result::UpdateFromSource;
       check.sourceJournal = fileNameOf(path);
       return check;

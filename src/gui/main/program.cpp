@@ -7,9 +7,11 @@
 #include <QTranslator>
 
 #include "core/util/datafolder.h"
+#include "core/util/folderlock.h"
 #include "core/util/dialogsprache.h"
 #include "core/util/programinfo.h"
 #include "core/util/prompter.h"
+#include "core/years/folderchange.h"
 #include "gui/main/accountchoicewindow.h"
 #include "gui/main/mainwindow.h"
 #include "gui/main/searchwindow.h"
@@ -30,12 +32,13 @@ Windows createWindows(const std::string& programFolder) {
   return windows;
 }
 
-std::string lockPath(const std::string& datenpfad) { return datenpfad + "kolv.lck"; }
-
-bool lockDataFolder(QLockFile& lock) {
-  lock.setStaleLockTime(0);
-  if (lock.tryLock(0)) return true;
-  return lock.error() != QLockFile::LockFailedError;  // a folder we cannot write is no second program
+QString refusalToStart(const util::DataFolderLock& lock) {
+  if (lock.state() != util::DataFolderLock::State::Taken) return {};
+  // Another window of the program: the familiar words; a tool at work: who, and to wait.
+  if (lock.otherHolder().empty() || lock.otherHolder().rfind(util::kApplicationTitle, 0) == 0)
+    return QString::fromUtf8(
+        "Das Programm läuft bereits mit diesem Datenordner. Beenden Sie zuerst das andere Programm.");
+  return lock.takenMessage();
 }
 
 int run() {
@@ -54,11 +57,15 @@ int run() {
                            .arg(QString::fromStdString(dataFolder)));
     return 1;
   }
-  QLockFile lock(QString::fromStdString(lockPath(dataFolder)));
-  if (!lockDataFolder(lock)) {
-    prompter.showError(QString::fromUtf8(
-        "Das Programm läuft bereits mit diesem Datenordner. Beenden Sie zuerst das andere Programm."));
+  const util::DataFolderLock lock(dataFolder, util::kApplicationTitle);
+  if (const QString refusal = refusalToStart(lock); !refusal.isEmpty()) {
+    prompter.showError(refusal);
     return 1;
+  }
+  // What a killed run (a window, or a kolvtool command) left: finished or removed, never listed.
+  if (lock.held()) {
+    const std::string finished = years::leftoversMessage(years::finishInterruptedChanges(dataFolder));
+    if (!finished.empty()) prompter.showMessage(QString::fromStdString(finished));
   }
   Windows windows = createWindows(programFolder);
   prompter.setParent(windows.main.get());

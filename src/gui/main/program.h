@@ -1,11 +1,15 @@
 #pragma once
 
-#include <QLockFile>
+#include <QString>
 #include <memory>
 #include <string>
 
 namespace years {
 class YearFilesWindow;
+}
+
+namespace util {
+class DataFolderLock;
 }
 
 namespace app {
@@ -24,9 +28,10 @@ struct Windows {
 };
 Windows createWindows(const std::string& programFolder);
 
-// One running program per data folder: false when another process holds the folder.
-bool lockDataFolder(QLockFile& lock);
-std::string lockPath(const std::string& datenpfad);
+// One writer per data folder: the program holds the folder's lock (util::DataFolderLock) for its
+// whole run. The refusal when another program or a kolvtool command holds it; empty when this
+// run may go on (it holds the lock, or the folder cannot be written by anybody).
+QString refusalToStart(const util::DataFolderLock& lock);
 
 // The program: title, prompter, lock, windows, message loop.
 int run();

@@ -280,14 +280,16 @@ TEST(Predecessor, AFailureHalfWayRemovesWhatWasWritten) {
   EXPECT_EQ(testsupport::folderBytes(f.folder.values.datenpfad), before);
 }
 
-// An amount the predecessor wrote but no reader understands stops the conversion.
+// An amount the predecessor wrote but no reader understands stops the conversion before it starts,
+// naming the entry.
 TEST(Predecessor, AnUnreadableAmountStopsTheConversion) {
   Fixture f;
   fs::remove(f.backups + "KR199801.DBF");
   writeOldJournal(f.backups + "KR199801.DBF", {{1, "Kaputt", {1998, 1, 8}, " A0101", "12x4", "0"}});
   const auto before = testsupport::folderBytes(f.folder.values.datenpfad);
-  EXPECT_EQ(f.restore().outcome, years::RestoreResult::Outcome::Failed);
-  EXPECT_TRUE(f.prompter.texts().last().contains(QStringLiteral("unlesbar")));
+  EXPECT_EQ(f.restore().outcome, years::RestoreResult::Outcome::Refused);
+  EXPECT_TRUE(f.prompter.texts().last().contains(QStringLiteral("Buchung Nr. 1 hat im Feld EINNAHME keinen lesbaren Betrag (\"12x4\")")))
+      << f.prompter.texts().last().toStdString();
   EXPECT_EQ(testsupport::folderBytes(f.folder.values.datenpfad), before);
 }
 

@@ -293,7 +293,8 @@ TEST(YearDelete, RemovesThePairAndKeepsACopy) {
     EXPECT_FALSE(fs::exists(f.folder.file(name))) << name;
     EXPECT_EQ(fileBytes(kept + "/" + name), before.at(name)) << name;
   }
-  EXPECT_EQ(fs::path(kept).parent_path(), fs::path(years::backupRoot(f.folder.values.datenpfad)));
+  // Kept apart from the rotated backups, so that no later backup pushes it out.
+  EXPECT_EQ(fs::path(kept).parent_path(), fs::path(years::deletedBackupRoot(f.folder.values.datenpfad)));
 }
 
 // A journal that another opening holds is not deleted, and neither is its plan.

@@ -474,6 +474,9 @@ TEST_F(YearClosing, BackupCopiesThePairAndKeepsTheNewestTwenty) {
   EXPECT_EQ(fs::path(folder1).filename(), "2030-05-06_070809_kr202301");
   for (const char* file : {"kr202301.dbf", "kr202301.mdx", "kw202301.dbf", "kw202301.mdx"})
     EXPECT_EQ(stmttest::fileBytes(folder1 + "/" + file), bytes(file)) << file;
+  // Nothing changed since: the backup there is the one, and nothing older is pushed out.
+  EXPECT_EQ(years::backupYearPair(folder.values.datenpfad, "kr202301.dbf", now), folder1);
+  testsupport::appendEntries(path("kr202301.dbf"), {printtest::entry(9, "04.03.2023", " E0101", " C0201", "b", 100, 0)});
   const std::string folder2 = years::backupYearPair(folder.values.datenpfad, "kr202301.dbf", now);
   EXPECT_EQ(fs::path(folder2).filename(), "2030-05-06_070809_kr202301_2");
 

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "core/util/datafolder.h"
+#include "core/util/folderlock.h"
 #include "gui/main/mainwindow.h"
 #include "gui/main/program.h"
 #include "support/guifixture.h"
@@ -24,7 +25,7 @@ TEST(InstalledProgram, SettingsLockAndYearsShareTheUsersDataFolder) {
   gui.windows = app::createWindows(gui.folder.values.programmordner);
   const std::string expected = xdg.path().toStdString() + "/kolv/krw/";
   EXPECT_EQ(gui.main().values().datenpfad, expected);
-  EXPECT_EQ(app::lockPath(gui.main().values().datenpfad).rfind(expected, 0), 0u);
+  EXPECT_EQ(util::DataFolderLock::pathFor(gui.main().values().datenpfad).rfind(expected, 0), 0u);
   gui.windows.main.reset();
   qputenv("XDG_DATA_HOME", saved);
 }

@@ -15,6 +15,8 @@
 
 #include "core/data/journaltable.h"
 #include "core/statement/forms.h"
+#include "core/util/folderlock.h"
+#include "core/util/programinfo.h"
 #include "dbase/paths.h"
 #include "gui/main/accountchoicewindow.h"
 #include "gui/main/mainwindow.h"
@@ -413,12 +415,18 @@ namespace {
 
 TEST(DataFolderLock, ASecondProgramFindsTheFolderLocked) {
   testsupport::DataFolder folder;
-  QLockFile first(QString::fromStdString(app::lockPath(folder.values.datenpfad)));
-  ASSERT_TRUE(app::lockDataFolder(first));
-  QLockFile second(QString::fromStdString(app::lockPath(folder.values.datenpfad)));
-  EXPECT_FALSE(app::lockDataFolder(second));
-  first.unlock();
-  EXPECT_TRUE(app::lockDataFolder(second));
+  auto first = std::make_unique<util::DataFolderLock>(folder.values.datenpfad, util::kApplicationTitle);
+  ASSERT_TRUE(first->held());
+  EXPECT_TRUE(app::refusalToStart(*first).isEmpty());
+  {
+    const util::DataFolderLock second(folder.values.datenpfad, util::kApplicationTitle);
+    EXPECT_FALSE(second.held());
+    EXPECT_EQ(app::refusalToStart(second),
+              QString::fromUtf8(
+                  "Das Programm läuft bereits mit diesem Datenordner. Beenden Sie zuerst das andere Programm."));
+  }
+  first.reset();
+  EXPECT_TRUE(util::DataFolderLock(folder.values.datenpfad, util::kApplicationTitle).held());
 }
 
 }  // namespace

@@ -386,13 +386,13 @@ TEST_F(UpdateTool, BadFoldersAndOptions) {
   const auto before = everyFile();
   for (const Case& c : cases) {
     ToolRun run;
-    run.code = online::runUpdateCommand(c.args, run.out, run.err, testsupport::testPublicKey());
+    run.code = tool::runUpdateCommand(c.args, run.out, run.err, testsupport::testPublicKey());
     EXPECT_EQ(run.code, c.code) << c.args.join(u' ').toStdString();
     EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.says))) << run.err.toStdString();
   }
   std::ofstream(program, std::ios::binary) << "#!/bin/sh\necho ohne Version\n";
   ToolRun run;
-  run.code = online::runUpdateCommand(args(), run.out, run.err, testsupport::testPublicKey());
+  run.code = tool::runUpdateCommand(args(), run.out, run.err, testsupport::testPublicKey());
   EXPECT_EQ(run.code, 1);
   EXPECT_TRUE(run.err.contains(QStringLiteral("Die Version des Programms %1 ist nicht zu erkennen").arg(path("kolv2015"))))
       << run.err.toStdString();

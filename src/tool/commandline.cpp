@@ -26,6 +26,7 @@ CommandLine::CommandLine(const QStringList& args, const Syntax& syntax) : call_(
   parser_.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}));
   for (const Option& option : syntax.options) {
     const QString name = QString::fromLatin1(option.name);
+    names_ << name;
     parser_.addOption(option.takesValue ? QCommandLineOption(name, QString(), name.toUpper())
                                         : QCommandLineOption(name));
   }

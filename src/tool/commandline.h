@@ -39,10 +39,11 @@ class CommandLine {
   CommandLine(const QStringList& args, const Syntax& syntax);
 
   bool helpAsked() const { return help_; }
-  bool isSet(const QString& name) const { return parser_.isSet(name); }
+  // An option the syntax does not have is never set.
+  bool isSet(const QString& name) const { return known(name) && parser_.isSet(name); }
   // The value of an option given once or more: the last one.
-  QString value(const QString& name) const { return parser_.value(name); }
-  QStringList values(const QString& name) const { return parser_.values(name); }
+  QString value(const QString& name) const { return known(name) ? parser_.value(name) : QString(); }
+  QStringList values(const QString& name) const { return known(name) ? parser_.values(name) : QStringList(); }
   const QStringList& files() const { return files_; }
   // File i, or nothing.
   QString file(qsizetype i = 0) const { return i < files_.size() ? files_[i] : QString(); }
@@ -50,7 +51,10 @@ class CommandLine {
   BadCall usageError() const;
 
  private:
+  bool known(const QString& name) const { return names_.contains(name); }
+
   QCommandLineParser parser_;
+  QStringList names_;
   QString call_;
   QStringList files_;
   bool help_ = false;

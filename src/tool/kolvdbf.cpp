@@ -17,17 +17,6 @@ namespace {
 
 using tool::CommandLine;
 
-const char* kUsage =
-    "kolvdbf – dBASE-Tabellen (.dbf mit .mdx) prüfen und pflegen\n"
-    "\n"
-    "  kolvdbf info FILE               Kopf, Felder, Satzanzahl, Byte 28 und Indizes\n"
-    "  kolvdbf check FILE              Tabelle und Index prüfen (Exit 0 nur, wenn alles stimmt)\n"
-    "  kolvdbf dump FILE [--tag NAME]  eine Zeile je Satz, Felder durch Tabulator getrennt (UTF-8)\n"
-    "  kolvdbf addtag FILE NAME FIELD  Index NAME auf Feld FIELD anlegen\n"
-    "  kolvdbf reindex FILE            Index neu aufbauen (mit den bisherigen Indizes, sonst nach "
-    "Dateiname)\n"
-    "  kolvdbf pack FILE               gelöschte Sätze entfernen und den Index neu aufbauen\n";
-
 const char* typeName(dbase::KeyType t) {
   switch (t) {
     case dbase::KeyType::Numeric:
@@ -169,43 +158,69 @@ int pack(const std::string& file) {
   return 0;
 }
 
-QString usage() { return QString::fromUtf8(kUsage); }
-
-// One command: its call (the number of its arguments exactly, its options) and what it does.
+// One command: its options, how many arguments it takes (exactly), its line in the usage and
+// what it does.
 struct Command {
   const char* name;
-  tool::Syntax syntax;
+  std::vector<tool::Option> options;
+  qsizetype arguments;
+  const char* call;
+  const char* help;
   int (*run)(const CommandLine& line);
 };
 
-const std::vector<Command>& commands() {
-  static const std::vector<Command> all = {
-      {"info",
-       {{}, 1, QStringLiteral("kolvdbf info FILE"), usage},
-       [](const CommandLine& l) { return info(text(l.file())); }},
-      {"check",
-       {{}, 1, QStringLiteral("kolvdbf check FILE"), usage},
-       [](const CommandLine& l) { return check(text(l.file())); }},
-      {"dump",
-       {{{"tag"}}, 1, QStringLiteral("kolvdbf dump FILE [--tag NAME]"), usage},
-       [](const CommandLine& l) { return dump(text(l.file()), text(l.value(QStringLiteral("tag")))); }},
-      {"addtag",
-       {{}, 3, QStringLiteral("kolvdbf addtag FILE NAME FIELD"), usage},
-       [](const CommandLine& l) { return addTag(text(l.file(0)), text(l.file(1)), text(l.file(2))); }},
-      {"reindex",
-       {{}, 1, QStringLiteral("kolvdbf reindex FILE"), usage},
-       [](const CommandLine& l) { return reindex(text(l.file())); }},
-      {"pack",
-       {{}, 1, QStringLiteral("kolvdbf pack FILE"), usage},
-       [](const CommandLine& l) { return pack(text(l.file())); }},
-  };
-  return all;
+const Command kCommands[] = {
+    {"info",
+     {},
+     1,
+     "kolvdbf info FILE",
+     "Kopf, Felder, Satzanzahl, Byte 28 und Indizes",
+     [](const CommandLine& l) { return info(text(l.file())); }},
+    {"check",
+     {},
+     1,
+     "kolvdbf check FILE",
+     "Tabelle und Index prüfen (Exit 0 nur, wenn alles stimmt)",
+     [](const CommandLine& l) { return check(text(l.file())); }},
+    {"dump",
+     {{"tag"}},
+     1,
+     "kolvdbf dump FILE [--tag NAME]",
+     "eine Zeile je Satz, Felder durch Tabulator getrennt (UTF-8)",
+     [](const CommandLine& l) { return dump(text(l.file()), text(l.value(QStringLiteral("tag")))); }},
+    {"addtag",
+     {},
+     3,
+     "kolvdbf addtag FILE NAME FIELD",
+     "Index NAME auf Feld FIELD anlegen",
+     [](const CommandLine& l) { return addTag(text(l.file(0)), text(l.file(1)), text(l.file(2))); }},
+    {"reindex",
+     {},
+     1,
+     "kolvdbf reindex FILE",
+     "Index neu aufbauen (mit den bisherigen Indizes, sonst nach Dateiname)",
+     [](const CommandLine& l) { return reindex(text(l.file())); }},
+    {"pack",
+     {},
+     1,
+     "kolvdbf pack FILE",
+     "gelöschte Sätze entfernen und den Index neu aufbauen",
+     [](const CommandLine& l) { return pack(text(l.file())); }},
+};
+
+QString usage() {
+  QString text = QStringLiteral("kolvdbf – dBASE-Tabellen (.dbf mit .mdx) prüfen und pflegen\n\n");
+  for (const Command& command : kCommands)
+    text += QStringLiteral("  ") + QString::fromLatin1(command.call).leftJustified(32) +
+            QString::fromUtf8(command.help) + u'\n';
+  return text;
 }
+
+void show(const QString& text, FILE* stream) { std::fputs(text.toUtf8().constData(), stream); }
 
 // A call the tool cannot use: the reason, then the usage, on standard error.
 int refuse(const QString& message) {
-  std::fprintf(stderr, "kolvdbf: %s\n", message.toUtf8().constData());
-  std::fputs(kUsage, stderr);
+  show(QStringLiteral("kolvdbf: ") + message + u'\n' + usage(), stderr);
   return 2;
 }
 
@@ -215,18 +230,19 @@ int main(int argc, char** argv) {
   QStringList args;
   for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
   if (args.isEmpty() || args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h")) {
-    std::fputs(kUsage, args.isEmpty() ? stderr : stdout);
+    show(usage(), args.isEmpty() ? stderr : stdout);
     return args.isEmpty() ? 2 : 0;
   }
-  for (const Command& command : commands()) {
+  for (const Command& command : kCommands) {
     if (args[0] != QLatin1String(command.name)) continue;
     try {
-      const CommandLine line(args, command.syntax);
+      const CommandLine line(args,
+                             {command.options, command.arguments, QString::fromLatin1(command.call), usage});
       if (line.helpAsked()) {
-        std::fputs(kUsage, stdout);
+        show(usage(), stdout);
         return 0;
       }
-      if (line.files().size() != command.syntax.maxFiles) throw line.usageError();
+      if (line.files().size() != command.arguments) throw line.usageError();
       return command.run(line);
     } catch (const tool::BadCall& e) {
       return refuse(e.message());

@@ -75,6 +75,21 @@ TEST(CommandLine, ReadsOptionsAnywhereAndRefusesInGerman) {
   }
 }
 
+int warnings = 0;
+
+// Commands that share their reading ask for options of each other: never set, and no warning.
+TEST(CommandLine, OptionsOfOtherCommandsAreNeverSet) {
+  warnings = 0;
+  const QtMessageHandler previous =
+      qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) { ++warnings; });
+  const CommandLine line({"probe", "j.dbf", "--pdf", "a.pdf"}, kProbe);
+  EXPECT_FALSE(line.isSet(QStringLiteral("email")));
+  EXPECT_TRUE(line.value(QStringLiteral("email")).isEmpty());
+  EXPECT_TRUE(line.values(QStringLiteral("email")).isEmpty());
+  qInstallMessageHandler(previous);
+  EXPECT_EQ(warnings, 0);
+}
+
 TEST(CommandLine, HelpWinsOverEverythingElse) {
   for (const QStringList& args :
        {QStringList{"probe", "--help"}, QStringList{"probe", "-h", "--farbe", "a", "b"},

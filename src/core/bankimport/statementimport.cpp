@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <set>
+#include <stdexcept>
 
 #include "core/bankimport/camtreader.h"
 #include "core/bankimport/error.h"
@@ -17,6 +18,8 @@
 #include "core/journal/entrylogic.h"
 #include "core/journal/journalviews.h"
 #include "core/years/backupkeeper.h"
+#include "core/years/folderchange.h"
+#include "dbase/table.h"
 #include "dbase/paths.h"
 
 namespace bankimport {
@@ -299,38 +302,45 @@ AppendResult ImportYear::append(const std::vector<Proposal>& proposals, const Ba
   const std::string journalFile = QFileInfo(QString::fromStdString(journalPath())).fileName().toStdString();
   result.backupFolder = years::backupYearPair(datenpfad_, journalFile);
   ImportLog log = log_;
+  // The entries go into a copy of the journal that replaces it in one step: a failure or a kill
+  // leaves the journal as it was, and no other process's open journal is ever overwritten.
   try {
-    views.openJournal(journalPath(), dbase::OpenMode::Exclusive);
+    years::FolderChange change(datenpfad_);
+    try {
+      const std::string staged = change.stageTable(journalFile);
+      years::copyFileDurably(journalPath(), staged);
+      const std::string index = dbase::resolvePath(dbase::Table::indexPathFor(journalPath()));
+      if (dbase::fileExists(index)) years::copyFileDurably(index, dbase::Table::indexPathFor(staged));
+      views.openJournal(staged, dbase::OpenMode::Exclusive);
+      dbase::View& journal = views.journal();
+      int64_t number = app::nextEntryNumber(journal);
+      result.firstNumber = number;
+      for (const Proposal& p : proposals) {
+        data::JournalEntry entry;
+        entry.nummer = number;
+        entry.datum = p.date;
+        entry.cod = p.account;
+        entry.codd = p.cash;
+        entry.text = p.text;
+        (p.ea == data::journal::kIncome ? entry.einnahme : entry.ausgabe) = p.amount;
+        entry.ea = p.ea;
+        journal.append();
+        data::writeJournalEntry(journal.record(), entry);
+        journal.post();
+        log.add(p.key, number, now);
+        result.lastNumber = number++;
+        ++result.appended;
+      }
+      views.closeAll();
+      change.commit();
+    } catch (const std::exception& e) {
+      views.closeAll();
+      throw std::runtime_error(change.explain(e));
+    }
   } catch (const std::exception& e) {
     throw Error(ErrorCode::Failed, std::string(e.what()) + "\n\nEs wurde keine Buchung angefügt.");
   }
-  try {
-    dbase::View& journal = views.journal();
-    int64_t number = app::nextEntryNumber(journal);
-    result.firstNumber = number;
-    for (const Proposal& p : proposals) {
-      data::JournalEntry entry;
-      entry.nummer = number;
-      entry.datum = p.date;
-      entry.cod = p.account;
-      entry.codd = p.cash;
-      entry.text = p.text;
-      (p.ea == data::journal::kIncome ? entry.einnahme : entry.ausgabe) = p.amount;
-      entry.ea = p.ea;
-      journal.append();
-      data::writeJournalEntry(journal.record(), entry);
-      journal.post();
-      log.add(p.key, number, now);
-      result.lastNumber = number++;
-      ++result.appended;
-    }
-    views.closeAll();
-    log.save(logPath());
-  } catch (const std::exception& e) {
-    views.closeAll();
-    const std::string back = years::putBack(result.backupFolder, datenpfad_, journalFile, "Es wurde keine Buchung angefügt.");
-    throw Error(ErrorCode::Failed, std::string(e.what()) + "\n\n" + back);
-  }
+  log.save(logPath());
   log_ = std::move(log);
   return result;
 }

@@ -7,7 +7,9 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "core/data/accountcode.h"
 #include "core/data/cp1252.h"
+#include "core/data/yeardata.h"
 #include "core/data/standardplan.h"
 #include "core/years/newyear.h"
 #include "dbase/table.h"
@@ -31,6 +33,79 @@ std::string DataFolder::createYear(const std::string& year, const std::string& p
   values.hauptdatei = names->journalName();
   values.kontodatei = names->planName();
   return names->journalName();
+}
+
+int writeLargeYear(const DataFolder& folder, const std::string& yyyynn, int accounts, int shift) {
+  using data::subGroupCode;
+  std::vector<data::PlanRecord> plan;
+  data::PlanRecord header;
+  header.cod = std::string(data::kHeaderCode);
+  header.text = "St. Martin";
+  header.texth = "Brixen";
+  header.texta = "Eisacktal";
+  plan.push_back(header);
+  // Balance accounts: 99 sub groups per main group, cash first, then other assets, then liabilities.
+  struct Range {
+    char kind;
+    int firstMain, lastMain;
+  };
+  const Range ranges[] = {{'C', 1, 4}, {'C', 5, 10}, {'P', 1, 6}};
+  const int share[] = {accounts * 396 / 1500, accounts * 594 / 1500, accounts - accounts * 396 / 1500 - accounts * 594 / 1500};
+  std::vector<std::string> cash, balance;
+  for (size_t r = 0; r < 3; ++r) {
+    int made = 0;
+    for (int main = ranges[r].firstMain; main <= ranges[r].lastMain && made < share[r]; ++main) {
+      data::PlanRecord group;
+      group.cod = data::mainGroupCode(ranges[r].kind, main);
+      group.text = group.texth = "Hauptgruppe " + group.cod;
+      plan.push_back(group);
+      for (int sub = 1; sub <= 99 && made < share[r]; ++sub, ++made) {
+        data::PlanRecord account;
+        account.cod = subGroupCode(ranges[r].kind, main, sub);
+        account.text = "Konto " + account.cod.substr(1);
+        account.texth = group.text;
+        plan.push_back(account);
+        (r == 0 ? cash : balance).push_back(account.cod);
+      }
+    }
+  }
+  for (const char* code : {" E0101", " A0101"}) {
+    data::PlanRecord account;
+    account.cod = code;
+    account.text = std::string("Konto ") + (code + 1);
+    plan.push_back(account);
+  }
+  std::vector<data::JournalEntry> journal;
+  const int year = std::stoi(yyyynn.substr(0, 4));
+  const auto add = [&](const std::string& cod, const std::string& codd, int64_t income, int64_t expense) {
+    data::JournalEntry e;
+    e.nummer = static_cast<int64_t>(journal.size()) + 1;
+    e.datum = dbase::Date{year, 1 + static_cast<int>(journal.size() % 12), 1 + static_cast<int>(journal.size() % 28)};
+    e.cod = cod;
+    e.codd = codd;
+    e.text = "Buchung " + std::to_string(e.nummer);
+    e.einnahme = income;
+    e.ausgabe = expense;
+    e.ea = income ? data::journal::kIncome : data::journal::kExpense;
+    journal.push_back(e);
+  };
+  int n = 0;
+  for (const std::string& account : cash) {
+    ++n;
+    add(" E0101", account, 100000 + 37 * n + shift, 0);
+    add(" A0101", account, 0, 1000 + 11 * n);
+    add(" E0101", account, 500 + n, 0);
+  }
+  for (const std::string& account : balance) {
+    ++n;
+    const std::string& through = cash[static_cast<size_t>(n) % cash.size()];
+    add(account, through, 20000 + 13 * n + shift, 0);
+    add(account, through, 0, 3000 + 7 * n);
+    add(account, through, 100 + n, 0);
+  }
+  data::writeJournalTable(folder.file("kr" + yyyynn + ".dbf"), journal, true);
+  data::writePlanTable(folder.file("kw" + yyyynn + ".dbf"), plan);
+  return static_cast<int>(journal.size());
 }
 
 void appendEntries(const std::string& journalPath, const std::vector<data::JournalEntry>& entries) {

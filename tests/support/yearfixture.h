@@ -26,6 +26,14 @@ class DataFolder {
   QTemporaryDir dir_;
 };
 
+// A large year written straight into the data folder as kr<yyyynn>.dbf and kw<yyyynn>.dbf (with
+// their tags): a plan with `accounts` balance accounts (cash accounts C01-C04, other assets
+// C05-C10, liabilities P01-P06, in that order, with their main groups and the header) and a
+// journal of three entries per balance account, each account with a balance, so that closing
+// the year carries one opening entry per account. `shift` changes every amount (a year that was
+// corrected after its closing). Returns the number of journal entries.
+int writeLargeYear(const DataFolder& folder, const std::string& yyyynn, int accounts = 1500, int shift = 0);
+
 // Appends entries to a journal (Windows-1252 texts, amounts in cents).
 void appendEntries(const std::string& journalPath, const std::vector<data::JournalEntry>& entries);
 // The bytes of every file in a folder (not below it), by file name.

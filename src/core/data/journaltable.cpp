@@ -2,6 +2,8 @@
 
 #include "core/data/cp1252.h"
 #include "core/data/tablefields.h"
+#include "dbase/query.h"
+#include "dbase/table.h"
 
 namespace data {
 
@@ -80,6 +82,15 @@ std::optional<UnreadableAmount> unreadableAmount(const dbase::Record& record, ui
     return UnreadableAmount{number.value_or(0), recordNumber, std::string(name), text};
   }
   return std::nullopt;
+}
+
+std::optional<UnreadableAmount> findUnreadableAmount(const dbase::Table& journal) {
+  std::optional<UnreadableAmount> found;
+  dbase::forEachLive(journal, [&found](const dbase::Record& record, uint32_t recno) {
+    found = unreadableAmount(record, recno);
+    return !found;
+  });
+  return found;
 }
 
 std::string unreadableAmountMessage(const UnreadableAmount& amount) {

@@ -12,6 +12,10 @@
 
 #include "dbase/record.h"
 
+namespace dbase {
+class Table;
+}
+
 namespace data {
 
 namespace journal {
@@ -67,6 +71,8 @@ struct UnreadableAmount {
   std::string text;            // as stored, without surrounding blanks (Windows-1252)
 };
 std::optional<UnreadableAmount> unreadableAmount(const dbase::Record& record, uint32_t recordNumber);
+// The first live row of a journal table with such an amount.
+std::optional<UnreadableAmount> findUnreadableAmount(const dbase::Table& journal);
 // "Die Buchung Nr. 17 hat im Feld EINNAHME keinen lesbaren Betrag ("12,50 Euro"). ..." (UTF-8)
 std::string unreadableAmountMessage(const UnreadableAmount& amount);
 

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -253,6 +255,17 @@ std::string FolderChange::explain(const std::exception& failure) const {
   std::string message = failure.what();
   for (size_t at = message.find(staging_); at != std::string::npos; at = message.find(staging_, at))
     message.replace(at, staging_.size(), folder_);
+  // The table engine's temporary beside a table is named as the table.
+  for (size_t at = message.find(".tmp-"); at != std::string::npos; at = message.find(".tmp-", at)) {
+    const size_t end = at + 5 + 6;
+    const bool temporary = end <= message.size() && std::all_of(message.begin() + static_cast<long>(at) + 5,
+                                                                  message.begin() + static_cast<long>(end),
+                                                                  [](unsigned char c) { return std::isalnum(c); });
+    if (temporary)
+      message.erase(at, end - at);
+    else
+      ++at;
+  }
   const std::string full = util::fullDiskText(folder_);
   return full.empty() ? message : full + " " + message;
 }

@@ -57,15 +57,13 @@ std::optional<NewYear> nextYearNames(const util::ProgramValues& values, const st
   return names;
 }
 
-void writeNewJournal(const std::string& datenpfad, const std::string& path, bool withFirstEntry) {
+std::shared_ptr<dbase::Table> copyJournalTemplate(const std::string& datenpfad, const std::string& path) {
   dbase::Table::copy(dbase::resolveCaseInsensitive(datenpfad, std::string(data::kJournalTemplate)), path);
-  auto journal = dbase::Table::open(path, dbase::OpenMode::Exclusive);
-  journal->addTags({{"nummer", "NUMMER"}, {"cod", "COD"}, {"datum", "DATUM"}, {"codd", "CODD"}});
-  if (!withFirstEntry) return;
-  dbase::Record first = journal->blankRecord();
-  data::writeScaled(first, data::journal::kNummer, 1, 0);
-  first.setDate(first.requireField(data::journal::kDatum), data::fromQDate(QDate::currentDate()));
-  journal->append(first);
+  return dbase::Table::open(path, dbase::OpenMode::Exclusive);
+}
+
+void addNewJournalTags(dbase::Table& journal) {
+  journal.addTags({{"nummer", "NUMMER"}, {"cod", "COD"}, {"datum", "DATUM"}, {"codd", "CODD"}});
 }
 
 std::optional<NewYear> createYear(const util::ProgramValues& values, const std::string& year,
@@ -78,7 +76,14 @@ std::optional<NewYear> createYear(const util::ProgramValues& values, const std::
   const std::string journalPath = change.stageTable(names->journalName());
   dbase::Table::copy(dbase::resolveCaseInsensitive(values.datenpfad, std::string(data::kPlanTemplate)), planPath);
   dbase::Table::open(planPath, dbase::OpenMode::Exclusive)->addTags({{"cod", "COD"}, {"k", "K"}});
-  writeNewJournal(values.datenpfad, journalPath, true);
+  {
+    const auto journal = copyJournalTemplate(values.datenpfad, journalPath);
+    dbase::Record first = journal->blankRecord();
+    data::writeScaled(first, data::journal::kNummer, 1, 0);
+    first.setDate(first.requireField(data::journal::kDatum), data::fromQDate(QDate::currentDate()));
+    journal->append(first);
+    addNewJournalTags(*journal);
+  }
   change.commit();
   return names;
 }

@@ -37,9 +37,11 @@ std::optional<NewYear> createYear(const util::ProgramValues& values, const std::
 // rebuilt; nullopt and missing set when a template is absent; data::Error as createYear.
 std::optional<NewYear> nextYearNames(const util::ProgramValues& values, const std::string& year,
                                      std::string* missing = nullptr);
-// A new journal at path: a full copy of the data folder's template journal with the tags
-// nummer, cod, datum and codd; with the entry number 1 dated today when asked.
-void writeNewJournal(const std::string& datenpfad, const std::string& path, bool withFirstEntry);
+// A new journal at path: a full copy of the data folder's template journal, opened exclusively
+// without index, so that its rows are written fast; addNewJournalTags then gives it the tags
+// nummer, cod, datum and codd in one pass.
+std::shared_ptr<dbase::Table> copyJournalTemplate(const std::string& datenpfad, const std::string& path);
+void addNewJournalTags(dbase::Table& journal);
 
 // The header record of an account plan ("  PFAR", the first in code order): parish, place and
 // deanery, typed by the user (Windows-1252).

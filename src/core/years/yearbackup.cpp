@@ -16,7 +16,6 @@
 #include "core/years/predecessorimport.h"
 #include "core/years/yearlist.h"
 #include "dbase/paths.h"
-#include "dbase/query.h"
 #include "dbase/table.h"
 
 namespace years {
@@ -106,12 +105,8 @@ std::string yearPairProblem(const std::string& journalPath, const std::string& p
                  std::to_string(r) + " hat eine falsche Löschmarke.";
       }
     }
-    std::string amount;
-    dbase::forEachLive(*journal, [&amount](const dbase::Record& record, uint32_t recno) {
-      if (const auto bad = data::unreadableAmount(record, recno)) amount = data::unreadableAmountMessage(*bad);
-      return amount.empty();
-    });
-    return amount;
+    const auto amount = data::findUnreadableAmount(*journal);
+    return amount ? data::unreadableAmountMessage(*amount) : std::string();
   } catch (const std::exception& e) {
     return e.what();
   }

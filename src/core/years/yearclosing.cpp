@@ -20,6 +20,7 @@
 #include "core/years/newyear.h"
 #include "dbase/paths.h"
 #include "dbase/query.h"
+#include "dbase/reindex.h"
 #include "dbase/table.h"
 
 namespace years {
@@ -267,10 +268,10 @@ CarryResult applyClosing(const CarryPlan& plan, util::Prompter& prompter) {
       const std::string journalPath = change.stageTable(names->journalName());
       dbase::Table::copyWithoutIndex(plan.sourcePlan, planPath);
       dbase::Table::open(planPath, dbase::OpenMode::Exclusive)->addTags(data::plan::tags());
-      writeNewJournal(folder, journalPath, false);
       {
-        auto journal = dbase::Table::open(journalPath, dbase::OpenMode::Exclusive);
+        const auto journal = copyJournalTemplate(folder, journalPath);
         result.entriesWritten = appendEntries(*journal, plan.entries);
+        addNewJournalTags(*journal);
       }
       change.commit();
     } catch (const std::exception& e) {
@@ -308,20 +309,18 @@ CarryResult applyIntoExisting(const CarryPlan& plan, util::Prompter& prompter) {
       const std::string index = dbase::resolvePath(dbase::Table::indexPathFor(plan.targetJournal));
       if (dbase::fileExists(index))
         copyFileDurably(index, data::inFolder(fs::path(staged).parent_path().string(), fileNameOf(index)));
-      std::shared_ptr<dbase::Table> journal;
-      try {
-        journal = dbase::Table::open(staged, dbase::OpenMode::Exclusive);
-      } catch (const dbase::Error& e) {
-        // An index that an interrupted change left behind is rebuilt on the copy; the rows are the year.
-        if (!e.needsIndexRebuild()) throw;
-        journal = dbase::Table::openWithoutIndex(staged, dbase::OpenMode::Exclusive);
-        journal->replaceIndex(data::journal::tags());
+      // The copy's rows change without its index, which is built once at the end with the tags
+      // the year has (or the journal's, when its index cannot be read: an interrupted change).
+      dbase::TagList tags = dbase::readableTags(staged);
+      if (tags.empty()) tags = data::journal::tags();
+      {
+        const auto journal = dbase::Table::openWithoutIndex(staged, dbase::OpenMode::Exclusive);
+        dbase::deleteWhere(*journal, [](const dbase::Record& record) {
+          return data::readScaled(record, data::journal::kEroeffnung, 0) == data::journal::kOpening;
+        });
+        result.entriesWritten = appendEntries(*journal, plan.entries);
+        journal->replaceIndex(tags);
       }
-      dbase::deleteWhere(*journal, [](const dbase::Record& record) {
-        return data::readScaled(record, data::journal::kEroeffnung, 0) == data::journal::kOpening;
-      });
-      result.entriesWritten = appendEntries(*journal, plan.entries);
-      journal.reset();
       change.commit();
     } catch (const std::exception& e) {
       throw dbase::Error(dbase::ErrorCode::Io, change.explain(e));

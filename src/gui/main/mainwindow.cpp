@@ -154,6 +154,7 @@ MainWindow::MainWindow(const std::string& programFolder, QWidget* parent)
   balanceButton = button("balanceButton", "&Vermögensstand");
   connect(balanceButton, &QPushButton::clicked, this, [this] {
     if (views_.journalOpen()) statement::showBalanceWindow(values_, this);
+    showUnreadableAmount(false);
   });
   bottom->addWidget(orderLabel);
   bottom->addWidget(orderBox);
@@ -521,6 +522,7 @@ void MainWindow::activate() {
   model_.setTable(views_.journalTable(), logic_.order());
   logic_.afterMove();
   refresh();
+  if (showUnreadableAmount(true)) return;
   while (!terminated_ && views_.journalOpen() && !views_.journal().hasCurrent()) newEntry();
 }
 
@@ -625,6 +627,7 @@ void MainWindow::showPrintMenu() {
   window.setUploadAction([this, &window] { online::showUploadWindow(values_, &window); });
   print::showPrintWindow(this, values_);
   refresh();
+  showUnreadableAmount(false);
 }
 
 void MainWindow::search() {

@@ -114,6 +114,10 @@ class MainWindow : public QMainWindow, public util::PendingEdit {
   void focusControl(QWidget* widget);
   // The panel and the grid show the journal view's current row again.
   void refresh();
+  // An amount that is no number is never counted as 0: the journal view moves to the first entry
+  // with one, so that the treasurer types the amount again; with `tell` the message says which
+  // (the windows that compute have said it already). False when there is none.
+  bool showUnreadableAmount(bool tell);
   // After the grid moved the journal view to another row.
   void gridMoved(uint32_t recno);
   // Closes the journal view and lets the grid go of the table.

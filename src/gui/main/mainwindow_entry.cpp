@@ -69,6 +69,17 @@ void MainWindow::showOverlay(QWidget* overlay, bool open) {
   if (stack) stack->setCurrentIndex(open ? 1 : 0);
 }
 
+bool MainWindow::showUnreadableAmount(bool tell) {
+  if (!views_.journalOpen() || !views_.journalTable()) return false;
+  const std::optional<data::UnreadableAmount> bad = data::findUnreadableAmount(*views_.journalTable());
+  if (!bad || !views_.journal().gotoRecord(bad->recordNumber)) return false;
+  logic_.afterMove();
+  refresh();
+  if (tell) util::prompter().showMessage(QString::fromUtf8(data::unreadableAmountMessage(*bad)));
+  journalGrid->setFocus();
+  return true;
+}
+
 void MainWindow::refresh() {
   refreshing_ = true;
   model_.reload();

@@ -32,13 +32,22 @@ Windows createWindows(const std::string& programFolder) {
   return windows;
 }
 
-QString refusalToStart(const util::DataFolderLock& lock) {
-  if (lock.state() != util::DataFolderLock::State::Taken) return {};
-  // Another window of the program: the familiar words; a tool at work: who, and to wait.
-  if (lock.otherHolder().empty() || lock.otherHolder().rfind(util::kApplicationTitle, 0) == 0)
-    return QString::fromUtf8(
-        "Das Programm läuft bereits mit diesem Datenordner. Beenden Sie zuerst das andere Programm.");
-  return lock.takenMessage();
+std::unique_ptr<util::DataFolderLock> holdDataFolder(const std::string& dataFolder, util::Prompter& prompter) {
+  auto lock = std::make_unique<util::DataFolderLock>(dataFolder, util::kApplicationTitle);
+  if (lock->state() == util::DataFolderLock::State::Taken) {
+    // Another window of the program: the familiar words; a tool at work: who, and to wait.
+    const std::string& other = lock->otherHolder();
+    prompter.showError(other.empty() || other.rfind(util::kApplicationTitle, 0) == 0
+                           ? QString::fromUtf8("Das Programm läuft bereits mit diesem Datenordner. Beenden Sie "
+                                               "zuerst das andere Programm.")
+                           : lock->takenMessage());
+    return nullptr;
+  }
+  if (lock->held()) {
+    const std::string finished = years::leftoversMessage(years::finishInterruptedChanges(dataFolder));
+    if (!finished.empty()) prompter.showMessage(QString::fromStdString(finished));
+  }
+  return lock;
 }
 
 int run() {
@@ -57,16 +66,8 @@ int run() {
                            .arg(QString::fromStdString(dataFolder)));
     return 1;
   }
-  const util::DataFolderLock lock(dataFolder, util::kApplicationTitle);
-  if (const QString refusal = refusalToStart(lock); !refusal.isEmpty()) {
-    prompter.showError(refusal);
-    return 1;
-  }
-  // What a killed run (a window, or a kolvtool command) left: finished or removed, never listed.
-  if (lock.held()) {
-    const std::string finished = years::leftoversMessage(years::finishInterruptedChanges(dataFolder));
-    if (!finished.empty()) prompter.showMessage(QString::fromStdString(finished));
-  }
+  const auto lock = holdDataFolder(dataFolder, prompter);
+  if (!lock) return 1;
   Windows windows = createWindows(programFolder);
   prompter.setParent(windows.main.get());
   windows.main->show();

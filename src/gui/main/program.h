@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QString>
 #include <memory>
 #include <string>
 
@@ -10,6 +9,7 @@ class YearFilesWindow;
 
 namespace util {
 class DataFolderLock;
+class Prompter;
 }
 
 namespace app {
@@ -29,9 +29,10 @@ struct Windows {
 Windows createWindows(const std::string& programFolder);
 
 // One writer per data folder: the program holds the folder's lock (util::DataFolderLock) for its
-// whole run. The refusal when another program or a kolvtool command holds it; empty when this
-// run may go on (it holds the lock, or the folder cannot be written by anybody).
-QString refusalToStart(const util::DataFolderLock& lock);
+// whole run, and first finishes or removes what a killed run left there (never listing it). When
+// another program or a kolvtool command holds the folder, the refusal is shown and nullptr
+// returned. A folder nobody can write (a read-only medium) is held by nobody: the run goes on.
+std::unique_ptr<util::DataFolderLock> holdDataFolder(const std::string& dataFolder, util::Prompter& prompter);
 
 // The program: title, prompter, lock, windows, message loop.
 int run();

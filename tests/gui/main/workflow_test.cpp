@@ -16,7 +16,7 @@
 #include "core/data/journaltable.h"
 #include "core/statement/forms.h"
 #include "core/util/folderlock.h"
-#include "core/util/programinfo.h"
+#include "core/util/scriptedprompter.h"
 #include "dbase/paths.h"
 #include "gui/main/accountchoicewindow.h"
 #include "gui/main/mainwindow.h"
@@ -415,18 +415,16 @@ namespace {
 
 TEST(DataFolderLock, ASecondProgramFindsTheFolderLocked) {
   testsupport::DataFolder folder;
-  auto first = std::make_unique<util::DataFolderLock>(folder.values.datenpfad, util::kApplicationTitle);
-  ASSERT_TRUE(first->held());
-  EXPECT_TRUE(app::refusalToStart(*first).isEmpty());
-  {
-    const util::DataFolderLock second(folder.values.datenpfad, util::kApplicationTitle);
-    EXPECT_FALSE(second.held());
-    EXPECT_EQ(app::refusalToStart(second),
-              QString::fromUtf8(
-                  "Das Programm läuft bereits mit diesem Datenordner. Beenden Sie zuerst das andere Programm."));
-  }
+  util::ScriptedPrompter prompter;
+  auto first = app::holdDataFolder(folder.values.datenpfad, prompter);
+  ASSERT_TRUE(first && first->held());
+  EXPECT_TRUE(prompter.texts().isEmpty());
+  EXPECT_FALSE(app::holdDataFolder(folder.values.datenpfad, prompter));
+  EXPECT_EQ(prompter.texts(),
+            QStringList{QString::fromUtf8(
+                "Das Programm läuft bereits mit diesem Datenordner. Beenden Sie zuerst das andere Programm.")});
   first.reset();
-  EXPECT_TRUE(util::DataFolderLock(folder.values.datenpfad, util::kApplicationTitle).held());
+  EXPECT_TRUE(app::holdDataFolder(folder.values.datenpfad, prompter));
 }
 
 }  // namespace

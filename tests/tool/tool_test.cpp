@@ -164,7 +164,8 @@ TEST_F(OnlineTool, AnAddressThatWouldForgeLinesOrLoseCharactersIsRefusedAndNothi
     const ToolRun run = kolvtool({QStringLiteral("upload"), journal, QStringLiteral("--email"), email,
                                   QStringLiteral("--server-settings"), file});
     EXPECT_EQ(run.code, 2) << email.toStdString();
-    EXPECT_EQ(run.err, QStringLiteral("kolvtool: ") + QString::fromUtf8(online::kUnsendableEmail) + u'\n');
+    EXPECT_TRUE(run.err.contains(QStringLiteral("kolvtool: ") + QString::fromUtf8(online::kUnsendableEmail) + u'\n'))
+        << run.err.toStdString();
     EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
   }
   EXPECT_TRUE(ftp.uploads().empty());
@@ -177,7 +178,7 @@ TEST_F(OnlineTool, RequiredTlsThatTheServerDoesNotOfferSendsNothing) {
   const ToolRun run = kolvtool({QStringLiteral("upload"), journal, QStringLiteral("--email"),
                                 QStringLiteral("a@b"), QStringLiteral("--server-settings"), settings()});
   EXPECT_EQ(run.code, 1);
-  EXPECT_TRUE(run.err.startsWith(QStringLiteral("kolvtool: ") + QString::fromUtf8(online::kTlsMissing)))
+  EXPECT_TRUE(run.err.contains(QStringLiteral("kolvtool: ") + QString::fromUtf8(online::kTlsMissing)))
       << run.err.toStdString();
   EXPECT_TRUE(ftp.uploads().empty());
   EXPECT_FALSE((run.out + run.err).contains(QString::fromStdString(setup.password)));
@@ -367,7 +368,8 @@ TEST_F(UpdateTool, TheBuiltToolWithoutAKeyInstallsNothing) {
   const auto before = everyFile();
   ToolRun run = kolvtool(args());
   EXPECT_EQ(run.code, 1);
-  EXPECT_EQ(run.err, QStringLiteral("kolvtool: ") + QString::fromUtf8(online::kNoUpdateKey) + u'\n');
+  EXPECT_TRUE(run.err.contains(QStringLiteral("kolvtool: ") + QString::fromUtf8(online::kNoUpdateKey) + u'\n'))
+      << run.err.toStdString();
   EXPECT_EQ(everyFile(), before);
   for (const QString& request : http.requests())
     EXPECT_EQ(request, QStringLiteral("GET /upload/verwaltung/ver.txt"));

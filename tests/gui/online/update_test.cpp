@@ -301,6 +301,7 @@ TEST_F(UpdateTest, AnOlderReleaseIsNeverOfferedEvenWhenItsSignatureIsSound) {
 }
 
 TEST_F(UpdateTest, ABuildWithoutAKeySaysOnceThatTheAdministratorUpdatesAndDownloadsNothing) {
+  online::progressWindow().hide();  // an earlier update of this run leaves it open
   const auto before = everyFile();
   const QString told = QStringLiteral(
       "Sie haben die Version: 4.78. Es gibt die neuere Version: 4.79. Diese Installation wird von Ihrem "

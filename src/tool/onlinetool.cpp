@@ -40,10 +40,10 @@ std::optional<Options> parse(const QStringList& args, Command command, QString& 
   Options options;
   for (qsizetype i = 1; i < args.size(); ++i) {
     const QString& arg = args[i];
-    const bool valued =
-        arg == QLatin1String("--server-settings") ||
-        (command == Command::Upload && (arg == QLatin1String("--email") || arg == QLatin1String("--remark"))) ||
-        (command == Command::Update && arg == QLatin1String("--program-folder"));
+    const bool valued = arg == QLatin1String("--server-settings") ||
+                        (command == Command::Upload &&
+                         (arg == QLatin1String("--email") || arg == QLatin1String("--remark"))) ||
+                        (command == Command::Update && arg == QLatin1String("--program-folder"));
     if (valued) {
       if (i + 1 >= args.size()) {
         err += kTool + QStringLiteral("Nach %1 fehlt der Wert.\n").arg(arg);
@@ -171,7 +171,8 @@ int runUpdateCommand(const QStringList& args, QString& out, QString& err, const 
   const std::optional<Options> options = parse(args, Command::Update, err);
   if (!options) return 2;
   if (!options->positional.isEmpty() || options->programFolder.isEmpty()) {
-    err += kTool + QStringLiteral("Aufruf: kolvtool update --program-folder ORDNER [--server-settings DATEI]\n");
+    err +=
+        kTool + QStringLiteral("Aufruf: kolvtool update --program-folder ORDNER [--server-settings DATEI]\n");
     return 2;
   }
   const QFileInfo folderInfo(options->programFolder);
@@ -193,16 +194,17 @@ int runUpdateCommand(const QStringList& args, QString& out, QString& err, const 
     return 1;
   }
   try {
-    const std::string settingsFile = options->settingsFile.isEmpty() ? serverSettingsPath(folder)
-                                                                      : options->settingsFile.toStdString();
+    const std::string settingsFile =
+        options->settingsFile.isEmpty() ? serverSettingsPath(folder) : options->settingsFile.toStdString();
     const ServerSettings settings = loadServerSettings(settingsFile, ServerUse::Download);
     const InstallFolders folders{folder, util::dataFolderFor(folder)};
     const UpdateOutcome outcome = updateInstallation(settings, folders, *own, publicKey);
     const QString ownText = QString::fromStdString(*own);
     const QString published = QString::fromStdString(outcome.published);
     if (!outcome.installed) {
-      out += QString::fromUtf8("Das Programm %1 ist auf dem neuesten Stand (Version %2, veröffentlicht: %3).\n")
-                 .arg(program, ownText, published);
+      out +=
+          QString::fromUtf8("Das Programm %1 ist auf dem neuesten Stand (Version %2, veröffentlicht: %3).\n")
+              .arg(program, ownText, published);
     } else {
       out += QString::fromUtf8("Version %1 ist installiert: %2 (die bisherige Version %3 liegt in %4).\n")
                  .arg(published, program, ownText, old);

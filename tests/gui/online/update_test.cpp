@@ -171,9 +171,8 @@ TEST_F(UpdateTest, AProgramThatFailsTheCheckIsDeletedAndTheOldOneRestarted) {
   const Case cases[] = {
       {"signed with another key",
        [](testsupport::HttpServer& h) {
-         h.put(online::signatureDownloadName(),
-               testsupport::signWithOtherKey(
-                   testsupport::updateMessage("4.79", online::programDownloadName(), kNewProgram)));
+         h.put(online::signatureDownloadName(), testsupport::signWithOtherKey(testsupport::updateMessage(
+                                                    "4.79", online::programDownloadName(), kNewProgram)));
        }},
       {"an older release, genuinely signed, served as the newest",
        [](testsupport::HttpServer& h) {
@@ -294,7 +293,8 @@ TEST_F(UpdateTest, AnOlderReleaseIsNeverOfferedEvenWhenItsSignatureIsSound) {
   const auto before = everyFile();
   check(CheckMode::Asked);
   check(CheckMode::Quiet);
-  EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Sie haben bereits das neueste Update (Vers. 4.78)")});
+  EXPECT_EQ(prompter.texts(),
+            QStringList{QStringLiteral("Sie haben bereits das neueste Update (Vers. 4.78)")});
   EXPECT_EQ(everyFile(), before);
   EXPECT_EQ(http.requests().filter(QStringLiteral("kolv1")), QStringList());
   EXPECT_TRUE(restarter.started.empty());

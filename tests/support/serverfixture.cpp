@@ -2,8 +2,8 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <sodium.h>
 #include <signal.h>
+#include <sodium.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -180,8 +180,8 @@ void LocalServer::start(const QStringList& args, const QByteArray& input) {
   throw std::runtime_error("server did not start: " + process_.readAllStandardError().toStdString());
 }
 
-FtpServer::FtpServer(const std::string& account, const std::string& password,
-                     const std::string& permissions, int readBytesPerSecond) {
+FtpServer::FtpServer(const std::string& account, const std::string& password, const std::string& permissions,
+                     int readBytesPerSecond) {
   QDir(root_.path()).mkpath(QStringLiteral("kolv"));
   // The password reaches the server on its input, not on its command line.
   start({QStringLiteral("-c"), QString::fromUtf8(kFtpScript), root_.path(), QString::fromStdString(account),
@@ -218,8 +218,7 @@ ScriptedHttpServer::ScriptedHttpServer(const std::map<std::string, HttpAnswer>& 
   for (const auto& [name, answer] : answers) {
     QJsonObject entry;
     entry[QStringLiteral("status")] = answer.status;
-    entry[QStringLiteral("body")] =
-        QString::fromLatin1(QByteArray::fromStdString(answer.body).toBase64());
+    entry[QStringLiteral("body")] = QString::fromLatin1(QByteArray::fromStdString(answer.body).toBase64());
     entry[QStringLiteral("location")] = QString::fromStdString(answer.location);
     entry[QStringLiteral("secondsPerByte")] = answer.secondsPerByte;
     entry[QStringLiteral("closeAfter")] = static_cast<double>(answer.closeAfterBytes);

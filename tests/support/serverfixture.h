@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-
 namespace testsupport {
 
 // A server process of Debian's python on 127.0.0.1 at a port the system chose; it ends with the
@@ -73,8 +72,8 @@ class HttpServer : public LocalServer {
 struct HttpAnswer {
   int status = 200;
   std::string body;
-  std::string location;          // sent as "Location:" when not empty
-  double secondsPerByte = 0;     // > 0: the body trickles
+  std::string location;            // sent as "Location:" when not empty
+  double secondsPerByte = 0;       // > 0: the body trickles
   long long closeAfterBytes = -1;  // >= 0: the connection closes after that many body bytes
 };
 class ScriptedHttpServer : public LocalServer {

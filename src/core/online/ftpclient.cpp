@@ -84,7 +84,8 @@ void FtpClient::fail(int code) const {
       clean.replace(at, settings_.password.size(), "****");
   }
   // The log-in did not happen at all: the settings, not the connection, stopped it.
-  if (code == CURLE_USE_SSL_FAILED && settings_.tlsRequired) throw Error(ErrorCode::Network, kTlsMissing, clean);
+  if (code == CURLE_USE_SSL_FAILED && settings_.tlsRequired)
+    throw Error(ErrorCode::Network, kTlsMissing, clean);
   throw Error(ErrorCode::Network, failureMessage_.toStdString(), clean);
 }
 
@@ -97,8 +98,8 @@ std::optional<std::set<std::string>> FtpClient::list(const std::string& folder) 
   curl_easy_setopt(curl, CURLOPT_DIRLISTONLY, 1L);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &collect);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &text);
-  const CURLcode code =
-      session_->perform(detail::deadlineFor(settings_.timeoutSeconds, static_cast<long long>(kLargestListing)));
+  const CURLcode code = session_->perform(
+      detail::deadlineFor(settings_.timeoutSeconds, static_cast<long long>(kLargestListing)));
   if (code == CURLE_REMOTE_FILE_NOT_FOUND || code == CURLE_FTP_COULDNT_RETR_FILE) return std::nullopt;
   if (code != CURLE_OK) fail(code);
   std::set<std::string> names;

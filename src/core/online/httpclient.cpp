@@ -64,7 +64,8 @@ void get(const ServerSettings& settings, const std::string& name, Sink& sink) {
   curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(sink.limit));
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &receive);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-  const CURLcode code = session.perform(detail::deadlineFor(settings.timeoutSeconds, static_cast<long long>(sink.limit)));
+  const CURLcode code =
+      session.perform(detail::deadlineFor(settings.timeoutSeconds, static_cast<long long>(sink.limit)));
   if (sink.failed) throw Error(ErrorCode::Io, kConnectionFailure, "Die Datei kann nicht geschrieben werden.");
   // A body that ends before the first byte (an empty file, a bare redirect) is checked here.
   if (sink.status == 0) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &sink.status);

@@ -18,8 +18,8 @@ struct ServerSettings {
   int ftpPort = 21;
   int httpPort = 80;
   std::string account;
-  std::string password;     // never logged, shown, written elsewhere, or put in a URL
-  int timeoutSeconds = 30;  // a connection or transfer that stalls this long fails
+  std::string password;      // never logged, shown, written elsewhere, or put in a URL
+  int timeoutSeconds = 30;   // a connection or transfer that stalls this long fails
   bool tlsRequired = false;  // "TLS=Pflicht": no log-in unless the FTP server offers TLS
 
   // The host, with ":port" when the port is not the protocol's own.

@@ -165,8 +165,9 @@ std::optional<std::string> programFileVersion(const std::string& path) {
   return version;
 }
 
-void installUpdate(const ServerSettings& settings, const InstallFolders& folders, const std::string& published,
-                   const std::string& own, const std::string& publicKey, const ProgressSink& progress) {
+void installUpdate(const ServerSettings& settings, const InstallFolders& folders,
+                   const std::string& published, const std::string& own, const std::string& publicKey,
+                   const ProgressSink& progress) {
   const auto advance = [&progress](int steps) {
     if (progress) progress(steps);
   };

@@ -65,11 +65,12 @@ std::optional<std::string> programFileVersion(const std::string& path);
 // replaced; the program folder is then as it was and no download is left. Nothing is
 // downloaded for an installed package (util::isInstalledProgram), without a key, or when
 // published is not newer than own.
-void installUpdate(const ServerSettings& settings, const InstallFolders& folders, const std::string& published,
-                   const std::string& own, const std::string& publicKey, const ProgressSink& progress);
+void installUpdate(const ServerSettings& settings, const InstallFolders& folders,
+                   const std::string& published, const std::string& own, const std::string& publicKey,
+                   const ProgressSink& progress);
 
 struct UpdateOutcome {
-  std::string published;  // the version of "ver.txt"
+  std::string published;   // the version of "ver.txt"
   bool installed = false;  // false: published is not newer than the own version
 };
 

@@ -67,8 +67,8 @@ ProgressWindow& showProgress() {
   return window;
 }
 
-void runUpdate(const util::ProgramValues& values, const ServerSettings& settings, const std::string& published,
-               const std::string& own, const std::string& publicKey) {
+void runUpdate(const util::ProgramValues& values, const ServerSettings& settings,
+               const std::string& published, const std::string& own, const std::string& publicKey) {
   ProgressWindow& window = showProgress();
   const InstallFolders folders{values.programmordner, values.datenpfad};
   bool replaced = false;
@@ -111,8 +111,8 @@ QuietCheckState& quietState() {
 }
 
 // What the published version means for this program: the question and the update, or why not.
-void offerUpdate(const util::ProgramValues& values, const ServerSettings& settings, const std::string& published,
-                 const std::string& publicKey, CheckMode mode) {
+void offerUpdate(const util::ProgramValues& values, const ServerSettings& settings,
+                 const std::string& published, const std::string& publicKey, CheckMode mode) {
   util::Prompter& prompter = util::prompter();
   const bool asked = mode == CheckMode::Asked;
   const std::string own = ownVersion();

@@ -61,7 +61,8 @@ TEST(DocumentDownload, OnlyAPdfAnsweredWithOkReplacesADocument) {
       {"redirect with a PDF body", redirect("%PDF-1.4 anderswo"), false},
       {"login page with 200", ok(portal), false},
       {"empty file", ok(""), false},
-      {"error page", [] {
+      {"error page",
+       [] {
          HttpAnswer a = ok("%PDF-1.4 Fehlerseite");
          a.status = 500;
          return a;
@@ -75,8 +76,7 @@ TEST(DocumentDownload, OnlyAPdfAnsweredWithOkReplacesADocument) {
     std::ofstream(folders.programFolder + "kolv2023.pdf") << "%PDF-1.4 Handbuch";
     std::ofstream(folders.programFolder + "kolv_richtlinien.pdf") << "%PDF-1.4 Richtlinien";
     ScriptedHttpServer http({{"kolv2023.pdf", c.answer}, {"kolv_richtlinien.pdf", c.answer}});
-    const online::DownloadReport report =
-        online::downloadDocuments(settingsFor(http.port(), 5), folders);
+    const online::DownloadReport report = online::downloadDocuments(settingsFor(http.port(), 5), folders);
     const std::string manual = testsupport::fileBytes(folders.programFolder + "kolv2023.pdf");
     EXPECT_EQ(manual, c.replaces ? c.answer.body : "%PDF-1.4 Handbuch") << c.name;
     EXPECT_EQ(testsupport::fileBytes(folders.programFolder + "kolv_richtlinien.pdf"),

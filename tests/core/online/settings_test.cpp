@@ -139,8 +139,9 @@ TEST(ServerSettings, ReadingNeverChangesTheRightsAndOnlyOwnerAndGroupMayRead) {
 
 TEST(ServerSettings, AFileSavedWithAByteOrderMarkIsRead) {
   SettingsFolder folder;
-  folder.write("\xEF\xBB\xBF[Server]\r\nAdresse=server.example.org\r\nFTP-Konto=pfarrei\r\n"
-               "FTP-Passwort=geheim-123\r\n");
+  folder.write(
+      "\xEF\xBB\xBF[Server]\r\nAdresse=server.example.org\r\nFTP-Konto=pfarrei\r\n"
+      "FTP-Passwort=geheim-123\r\n");
   const online::ServerSettings settings = online::loadServerSettings(folder.path(), ServerUse::Upload);
   EXPECT_EQ(settings.host, "server.example.org");
   EXPECT_EQ(settings.account, "pfarrei");
@@ -154,8 +155,8 @@ TEST(ServerSettings, TlsCanBeRequired) {
     bool valid;
   };
   const Case cases[] = {
-      {"", false, true},          {"TLS=Pflicht\n", true, true}, {"TLS = pflicht\n", true, true},
-      {"TLS=\n", false, true},    {"TLS=ja\n", false, false},    {"TLS=Pflicht!\n", false, false},
+      {"", false, true},       {"TLS=Pflicht\n", true, true}, {"TLS = pflicht\n", true, true},
+      {"TLS=\n", false, true}, {"TLS=ja\n", false, false},    {"TLS=Pflicht!\n", false, false},
   };
   for (const Case& c : cases) {
     SettingsFolder folder;
@@ -166,7 +167,8 @@ TEST(ServerSettings, TlsCanBeRequired) {
           << c.line;
       continue;
     }
-    EXPECT_EQ(online::loadServerSettings(folder.path(), ServerUse::Download).tlsRequired, c.required) << c.line;
+    EXPECT_EQ(online::loadServerSettings(folder.path(), ServerUse::Download).tlsRequired, c.required)
+        << c.line;
   }
 }
 

@@ -304,9 +304,10 @@ TEST(UploadForm, EveryValueOfInfoTextStaysOnItsLine) {
   const std::string text = online::infoText(
       "Kr202401.dbf", header, QStringLiteral("a@b"),
       {QStringLiteral("eins\rRechnungsjahr: 1999|"), QStringLiteral("zwei\001drei"), QStringLiteral("vier")});
-  EXPECT_EQ(text,
-            "Rechnungsjahr: 2024|\r\nName Pfarrei: St. Martin  Ort: Fremd|\r\nOrt: Brixen|\r\n"
-            "Dekanat: Eisacktal|\r\nEmail: a@b|\r\nBemerkungen:  eins Rechnungsjahr: 1999| zwei drei vier\r\n");
+  EXPECT_EQ(
+      text,
+      "Rechnungsjahr: 2024|\r\nName Pfarrei: St. Martin  Ort: Fremd|\r\nOrt: Brixen|\r\n"
+      "Dekanat: Eisacktal|\r\nEmail: a@b|\r\nBemerkungen:  eins Rechnungsjahr: 1999| zwei drei vier\r\n");
 }
 
 TEST_F(Upload, ARefusedAddressCopiesAndSendsNothing) {

@@ -171,9 +171,8 @@ TEST_F(UpdateTest, AProgramThatFailsTheCheckIsDeletedAndTheOldOneRestarted) {
   const Case cases[] = {
       {"signed with another key",
        [](testsupport::HttpServer& h) {
-         h.put(online::signatureDownloadName(),
-               testsupport::signWithOtherKey(
-                   testsupport::updateMessage("4.79", online::programDownloadName(), kNewProgram)));
+         h.put(online::signatureDownloadName(), testsupport::signWithOtherKey(testsupport::updateMessage(
+                                                    "4.79", online::programDownloadName(), kNewProgram)));
        }},
       {"an older release, genuinely signed, served as the newest",
        [](testsupport::HttpServer& h) {
@@ -294,13 +293,15 @@ TEST_F(UpdateTest, AnOlderReleaseIsNeverOfferedEvenWhenItsSignatureIsSound) {
   const auto before = everyFile();
   check(CheckMode::Asked);
   check(CheckMode::Quiet);
-  EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Sie haben bereits das neueste Update (Vers. 4.78)")});
+  EXPECT_EQ(prompter.texts(),
+            QStringList{QStringLiteral("Sie haben bereits das neueste Update (Vers. 4.78)")});
   EXPECT_EQ(everyFile(), before);
   EXPECT_EQ(http.requests().filter(QStringLiteral("kolv1")), QStringList());
   EXPECT_TRUE(restarter.started.empty());
 }
 
 TEST_F(UpdateTest, ABuildWithoutAKeySaysOnceThatTheAdministratorUpdatesAndDownloadsNothing) {
+  online::progressWindow().hide();  // an earlier update of this run leaves it open
   const auto before = everyFile();
   const QString told = QStringLiteral(
       "Sie haben die Version: 4.78. Es gibt die neuere Version: 4.79. Diese Installation wird von Ihrem "

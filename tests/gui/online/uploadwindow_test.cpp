@@ -214,7 +214,8 @@ TEST_F(UploadWindowTest, AnAddressThatWouldForgeLinesOrLoseCharactersSendsNothin
       typeInto(w.emailEdit, QStringLiteral("pfarramt@st-martin.example"));
       QGuiApplication::clipboard()->setText(c.pasted);
       QTest::keyClick(w.emailEdit, Qt::Key_V, Qt::ControlModifier);
-      ASSERT_TRUE(w.emailEdit->text().endsWith(c.pasted)) << c.name << ": " << w.emailEdit->text().toStdString();
+      ASSERT_TRUE(w.emailEdit->text().endsWith(c.pasted))
+          << c.name << ": " << w.emailEdit->text().toStdString();
       QTest::mouseClick(w.startButton, Qt::LeftButton);
       EXPECT_TRUE(w.isVisible()) << c.name;
       EXPECT_FALSE(w.startButton->isHidden()) << c.name;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/data/cp1252.h"
 #include "core/util/prompter.h"
@@ -49,7 +51,8 @@ AccountChoiceWindow::AccountChoiceWindow(MainWindow& main)
   setObjectName(QStringLiteral("AccountChoiceWindow"));
   setWindowTitle(QStringLiteral("Kontenwahlfenster"));
   auto* outer = new QVBoxLayout(this);
-  auto* listsRow = new QHBoxLayout;
+  listsRow_ = new QHBoxLayout;
+  QHBoxLayout* listsRow = listsRow_;
   // Each list has a key (its caption's underlined letter) and shows by a frame and a bold caption
   // that it has the keys.
   const std::array<std::pair<const char*, const char*>, AccountChoice::kLists> titles = {
@@ -61,7 +64,8 @@ AccountChoiceWindow::AccountChoiceWindow(MainWindow& main)
   setStyleSheet(QStringLiteral("QListWidget { border: 2px solid palette(mid); }"
                                "QListWidget:focus { border: 2px solid palette(highlight); }"));
   cashLists = new QWidget;
-  auto* cashRow = new QHBoxLayout(cashLists);
+  cashRow_ = new QHBoxLayout(cashLists);
+  QHBoxLayout* cashRow = cashRow_;
   cashRow->setContentsMargins(0, 0, 0, 0);
   for (int i = 0; i < AccountChoice::kLists; ++i) {
     const QString title = QString::fromUtf8(titles[static_cast<size_t>(i)].second);
@@ -77,9 +81,7 @@ AccountChoiceWindow::AccountChoiceWindow(MainWindow& main)
     captions_[static_cast<size_t>(i)] = caption;
     column->addWidget(caption);
     column->addWidget(list, 1);
-    // The group names are as long as the sub group texts: both get the same room.
-    const int stretch = i == AccountChoice::Art ? 2 : 3;
-    (i >= AccountChoice::KassaGruppe ? cashRow : listsRow)->addLayout(column, stretch);
+    (i >= AccountChoice::KassaGruppe ? cashRow : listsRow)->addLayout(column, 1);
     connect(list, &QListWidget::currentRowChanged, this, [this, i, list](int row) {
       if (filling_ || row < 0) return;
       choice_.setCurrent(static_cast<AccountChoice::List>(i), list->item(row)->data(Qt::UserRole).toUInt());
@@ -91,7 +93,7 @@ AccountChoiceWindow::AccountChoiceWindow(MainWindow& main)
   subGroupList = lists_[2];
   cashGroupList = lists_[3];
   cashSubGroupList = lists_[4];
-  listsRow->addWidget(cashLists, 5);
+  listsRow->addWidget(cashLists, 2);
   outer->addLayout(listsRow, 1);
 
   searchPanel = new QGroupBox(QStringLiteral("Suchen nach einem Begriff im Kontenplan"));
@@ -199,7 +201,26 @@ void AccountChoiceWindow::fill() {
     }
   }
   filling_ = false;
+  shareWidth();
   showState();
+}
+
+void AccountChoiceWindow::shareWidth() {
+  // Each list gets room in the measure of its longest line, so that no group name is cut while
+  // another list has room to spare.
+  std::array<int, AccountChoice::kLists> widths{};
+  for (int i = 0; i < AccountChoice::kLists; ++i) {
+    QListWidget* list = lists_[static_cast<size_t>(i)];
+    const QFontMetrics metrics(list->font());
+    int widest = metrics.horizontalAdvance(captions_[static_cast<size_t>(i)]->text());
+    for (int row = 0; row < list->count(); ++row)
+      widest = std::max(widest, metrics.horizontalAdvance(list->item(row)->text()));
+    widths[static_cast<size_t>(i)] = widest + 24;
+  }
+  for (int i = 0; i < AccountChoice::KassaGruppe; ++i) listsRow_->setStretch(i, widths[static_cast<size_t>(i)]);
+  listsRow_->setStretch(AccountChoice::KassaGruppe, widths[AccountChoice::KassaGruppe] + widths[AccountChoice::KassaUntergruppe]);
+  cashRow_->setStretch(0, widths[AccountChoice::KassaGruppe]);
+  cashRow_->setStretch(1, widths[AccountChoice::KassaUntergruppe]);
 }
 
 void AccountChoiceWindow::showEvent(QShowEvent* event) {

@@ -6,6 +6,7 @@
 #include "core/journal/accountchoice.h"
 
 class QCheckBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -71,12 +72,16 @@ class AccountChoiceWindow : public QDialog {
   void fill();
   // The caption of the list that has the keys is bold.
   void showFocus();
+  // Shares the width among the lists by their longest lines.
+  void shareWidth();
   AccountChoice::List listOf(QObject* object) const;
 
   MainWindow& main_;
   AccountChoice choice_;
   std::array<QListWidget*, AccountChoice::kLists> lists_{};
   std::array<QLabel*, AccountChoice::kLists> captions_{};
+  QHBoxLayout* listsRow_ = nullptr;
+  QHBoxLayout* cashRow_ = nullptr;
   AccountChoice::List startList_ = AccountChoice::Untergruppe;
   bool filling_ = false;
   bool cancelled_ = false;

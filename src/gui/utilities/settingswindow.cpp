@@ -94,7 +94,9 @@ SettingsWindow::SettingsWindow(ProgramValues& values, QWidget* parent)
   grid->setColumnMinimumWidth(3, 320);
 
   endButton = named(new QPushButton(QStringLiteral("&Ende")), "endButton", QStringLiteral("Ende"));
+  // Enter on "Ende" presses it; Enter in the edits never does (it moves on instead).
   endButton->setAutoDefault(false);
+  endButton->setDefault(true);
   connect(endButton, &QPushButton::clicked, this, [this] { finish(); });
 
   auto* outer = new QVBoxLayout(this);
@@ -276,7 +278,10 @@ bool SettingsWindow::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress: {
       const int key = static_cast<QKeyEvent*>(event)->key();
       if (key != Qt::Key_Return && key != Qt::Key_Enter) break;
-      if (edit == scaleEdit || edit == screenFontEdit || edit == printFontEdit) endButton->setFocus();
+      if (edit == scaleEdit || edit == screenFontEdit || edit == printFontEdit)
+        endButton->setFocus();
+      else
+        focusNextChild();  // the margins: on to the next field, as Tab does
       return true;
     }
     default:

@@ -382,6 +382,51 @@ TEST_F(Keys, SettingsByKeys) {
   EXPECT_EQ(QApplication::activeWindow(), &m());
 }
 
+// On a 1280 pixel wide screen no line of the five lists is cut: each list gets room by its
+// longest line, whatever kind is shown.
+TEST_F(Keys, AccountChoiceListsShowTheirLongestLines) {
+  QStringList cut;
+  for (const char* code : {"A0701", "E0101"}) {
+    m().focusControl(m().accountField);
+    typeHere(QString::fromLatin1(code), m().accountInput);
+    gui.onModal([&](QDialog& dialog) {
+      dialog.setWindowState(Qt::WindowNoState);
+      dialog.resize(1260, 900);
+      Gui::settle();
+      auto& w = static_cast<app::AccountChoiceWindow&>(dialog);
+      for (int i = 0; i < app::AccountChoice::kLists; ++i) {
+        QListWidget* list = w.list(static_cast<app::AccountChoice::List>(i));
+        for (int row = 0; row < list->count(); ++row) {
+          if (list->fontMetrics().horizontalAdvance(list->item(row)->text()) > list->viewport()->width())
+            cut << list->item(row)->text();
+        }
+      }
+      press(Qt::Key_Escape);
+    });
+    pressAccelerator(&m(), Qt::Key_U);
+    EXPECT_EQ(gui.pendingScripts(), 0u);
+  }
+  EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral(" | ")).toStdString();
+}
+
+// The journal's columns fill the grid: TEXT takes what the others leave, and no title is cut.
+TEST_F(Keys, JournalColumnsFollowTheWindow) {
+  for (const int width : {1000, 1900}) {
+    m().setWindowState(Qt::WindowNoState);
+    m().resize(width, 700);
+    Gui::settle();
+    QTableView* grid = m().journalGrid;
+    int sum = 0;
+    for (int c = 0; c < 7; ++c) {
+      sum += grid->columnWidth(c);
+      const QString title = grid->model()->headerData(c, Qt::Horizontal).toString();
+      EXPECT_GE(grid->columnWidth(c), grid->horizontalHeader()->fontMetrics().horizontalAdvance(title))
+          << title.toStdString() << " at " << width;
+    }
+    EXPECT_EQ(sum, grid->viewport()->width()) << width;
+  }
+}
+
 // In the journal range dialog Enter in "bis" shows the list on the screen; Esc cancels.
 TEST(KeysInDialogs, JournalRangeByEnterAndEsc) {
   testsupport::ScriptedMessages messages;

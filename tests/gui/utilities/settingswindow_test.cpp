@@ -230,6 +230,25 @@ TEST_F(SettingsWindowTest, EscapeCancelsWhatWasTyped) {
   EXPECT_TRUE(shownMessages().isEmpty());
 }
 
+// Enter in a margin moves on to the next field; Enter on "Ende" presses it.
+TEST_F(SettingsWindowTest, EnterMovesOnAndPressesEnd) {
+  util::SettingsWindow w(values);
+  QWidget* afterTop = nullptr;
+  const testsupport::ModalRun run = runModal(w, [&](QDialog&) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    afterTop = QApplication::focusWidget();
+    w.scaleEdit->setFocus();
+    QTest::keyClick(w.scaleEdit, Qt::Key_Return);
+    settle();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+  });
+  EXPECT_EQ(afterTop, w.bottomMarginEdit);
+  EXPECT_FALSE(run.stillOpen);
+  EXPECT_EQ(run.result, QDialog::Accepted);
+}
+
 // The window opens with its first field selected: a digit typed replaces the value.
 TEST_F(SettingsWindowTest, OpensWithTheFirstFieldSelected) {
   util::SettingsWindow w(values);

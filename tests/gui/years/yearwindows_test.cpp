@@ -335,6 +335,7 @@ TEST_F(YearWindows, PlanEditorDeletesAMainGroupWithItsSubGroups) {
   EXPECT_EQ(gui.prompter.texts().last(),
             QStringLiteral(
                 "Wollen Sie die ganze Hauptgruppe PFARRFESTE mit ihren Untergruppen wirklich löschen? "));
+  EXPECT_EQ(gui.prompter.shown().back().buttons.value(0), QStringLiteral("&Nein"));  // the one Enter presses
   EXPECT_FALSE(planHas("HE1000"));
   EXPECT_FALSE(planHas(" E1001"));
 }

@@ -206,10 +206,14 @@ void installUpdate(const ServerSettings& settings, const InstallFolders& folders
         throw Error(ErrorCode::Io, "Das Programm " + program + " kann nicht umbenannt werden.");
     };
     try {
-      downloadFile(settings, name, program, placement);
+      try {
+        downloadFile(settings, name, program, placement);
+      } catch (...) {
+        // The old program keeps (or gets back) its own name.
+        if (!dbase::fileExists(program) && dbase::fileExists(old)) std::rename(old.c_str(), program.c_str());
+        throw;
+      }
     } catch (const Error& e) {
-      // The old program keeps (or gets back) its own name.
-      if (!dbase::fileExists(program) && dbase::fileExists(old)) std::rename(old.c_str(), program.c_str());
       if (e.what() != std::string(kConnectionFailure)) throw;
       failUpdate("Das Programm " + name + " kann nicht geladen werden.", e);
     }

@@ -144,9 +144,9 @@ void offerUpdate(const util::ProgramValues& values, const ServerSettings& settin
 // Where the answer of a quiet check's worker is handled: on the user-interface thread. A child of
 // the application, so that it outlives the workers (the application waits for them as it ends).
 QObject* mainThreadContext() {
-  static QObject* context = nullptr;
+  static QPointer<QObject> context;
   if (!context) context = new QObject(QCoreApplication::instance());
-  return context;
+  return context.data();
 }
 
 // "ver.txt" is fetched by a worker while the window goes on; only a newer version comes back to
@@ -166,8 +166,10 @@ void startQuietCheck(const util::ProgramValues& values, const ServerSettings& se
     QMetaObject::invokeMethod(
         context,
         [values, settings, publicKey, published] {
+          struct EndOfCheck {
+            ~EndOfCheck() { quietState().running = false; }
+          } end;
           if (published) offerUpdate(values, settings, *published, publicKey, CheckMode::Quiet);
-          quietState().running = false;
         },
         Qt::QueuedConnection);
   });

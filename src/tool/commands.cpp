@@ -55,7 +55,14 @@ int runKolvtool(const QStringList& args, QString& out, QString& err) {
   }
   QStringList names;
   for (const Command& command : kCommands) {
-    if (!args.isEmpty() && args.first() == QLatin1String(command.name)) return command.run(args, out, err);
+    if (!args.isEmpty() && args.first() == QLatin1String(command.name)) {
+      // Help alike for every command, also for those that read their call themselves.
+      if (args.size() == 2 && (args[1] == QLatin1String("--help") || args[1] == QLatin1String("-h"))) {
+        out += command.usage();
+        return 0;
+      }
+      return command.run(args, out, err);
+    }
     names << QString::fromLatin1(command.name);
   }
   err += QStringLiteral("kolvtool: unbekannter Befehl. Befehle: %1 (mehr mit --help)\n")

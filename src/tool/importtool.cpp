@@ -58,7 +58,12 @@ std::optional<ImportOptions> parse(const QStringList& args, QString& err) {
         return bad(QStringLiteral("Nach --default-account fehlt ein Konto-Code wie A0101."));
     } else if (a == QLatin1String("--dry-run")) {
       o.dryRun = true;
-    } else if (a.startsWith(u'-') || !o.journal.isEmpty()) {
+    } else if (a.startsWith(u'-')) {
+      err += kTool + QStringLiteral("Unbekannte Option \"%1\". Aufruf: kolvtool import JOURNAL.dbf --statement "
+                                    "DATEI [--cash CODE] [--default-account CODE] [--dry-run]\n")
+                         .arg(a);
+      return std::nullopt;
+    } else if (!o.journal.isEmpty()) {
       return bad(QStringLiteral("Unbekannte Angabe \"%1\".").arg(a));
     } else {
       o.journal = a;

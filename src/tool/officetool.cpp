@@ -58,7 +58,9 @@ Options parse(const QStringList& args) {
         fail(QStringLiteral("Das Jahr \"%1\" ist keine vierstellige Jahreszahl.").arg(year));
       o.year = year.toInt();
     } else if (a.startsWith(QLatin1String("--"))) {
-      fail(QStringLiteral("Unbekannte Option \"%1\" (kolvtool --help).").arg(a));
+      fail(QStringLiteral("Unbekannte Option \"%1\". Aufruf: kolvtool office ORDNER --out UEBERSICHT.xlsx "
+                          "[--year JJJJ] [--pdf UEBERSICHT.pdf]")
+               .arg(a));
     } else if (o.folder.isEmpty()) {
       o.folder = a;
     } else {

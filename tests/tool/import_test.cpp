@@ -159,7 +159,7 @@ TEST_F(ImportTool, BadCallsExitTwoRefusalsExitOneAndNothingChanges) {
   const std::vector<Case> cases = {
       {{QStringLiteral("import")}, 2, "Die Journaldatei (JOURNAL.dbf) fehlt."},
       {{QStringLiteral("import"), journal}, 2, "Der Kontoauszug (--statement DATEI) fehlt."},
-      {call("auszug1.xml", {QStringLiteral("--bis")}), 2, "Unbekannte Angabe \"--bis\""},
+      {call("auszug1.xml", {QStringLiteral("--bis")}), 2, "Unbekannte Option \"--bis\""},
       {call("auszug1.xml", {cash}), 2, "Nach --cash fehlt ein Kassa-Code"},
       {call("auszug1.xml", {cash, QStringLiteral("0201")}), 2, "Nach --cash fehlt ein Kassa-Code"},
       {call("auszug1.xml", {QStringLiteral("--default-account"), QStringLiteral("A01")}), 2, "Konto-Code wie A0101"},

@@ -434,6 +434,8 @@ TEST_F(Locales, MachineFilesAreTheSameAndPrintedAmountsGermanInEveryLocale) {
     for (const auto& [name, bytes] : first) names.insert(name);
     for (const auto& [name, bytes] : written) names.insert(name);
     for (const QString& name : names) {
+      // The folder lock names the run that held it, not the year.
+      if (name.endsWith(QLatin1String("kolv.lck"))) continue;
       const auto a = first.find(name);
       const auto b = written.find(name);
       ASSERT_TRUE(a != first.end() && b != written.end()) << "only in one locale: " << name.toStdString();

@@ -171,7 +171,7 @@ TEST_F(OfficeTool, BadInputIsRefusedWithAGermanMessage) {
        "Das Jahr \"23\" ist keine vierstellige Jahreszahl."},
       {{"office", folder, "--out", workbook, "--year"}, "Nach --year fehlt der Wert."},
       {{"office", folder, "--out", workbook, "--jahr", "2023"},
-       "Unbekannte Option \"--jahr\" (kolvtool --help)."},
+       "Unbekannte Option \"--jahr\". Aufruf: kolvtool office ORDNER"},
       {{"office", folder, folder, "--out", workbook},
        QStringLiteral("Zu viele Angaben: \"%1\"; es gibt nur einen Ordner.").arg(folder)},
       {{"office", folder, "--out", workbook, "--plans", missing},

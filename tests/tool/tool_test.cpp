@@ -388,13 +388,13 @@ TEST_F(UpdateTool, BadFoldersAndOptions) {
       {{QStringLiteral("update"), QString::fromStdString(folder)}, 2, "Aufruf: kolvtool update"},
       {{QStringLiteral("update"), QStringLiteral("--program-folder")},
        2,
-       "Nach --program-folder fehlt der Wert"},
+       "--program-folder braucht einen Wert"},
       {{QStringLiteral("update"), QStringLiteral("--program-folder"), path("fehlt")}, 2, "gibt es nicht"},
       {{QStringLiteral("update"), QStringLiteral("--program-folder"), empty.path()},
        1,
        "gibt es kein Programm kolv2015"},
       {args() + QStringList{QStringLiteral("--email"), QStringLiteral("a@b")}, 2,
-       "Unbekannte Option --email"},
+       "Unbekannte Option \"--email\""},
   };
   const auto before = everyFile();
   for (const Case& c : cases) {

@@ -332,7 +332,22 @@ AppendResult ImportYear::append(const std::vector<Proposal>& proposals, const Ba
         ++result.appended;
       }
       views.closeAll();
-      change.commit();
+      // The log first: one that cannot be written leaves the journal as it was; a journal that
+      // cannot be replaced puts the old log back.
+      const bool hadLog = QFileInfo::exists(QString::fromStdString(logPath()));
+      log.save(logPath());
+      try {
+        change.commit();
+      } catch (...) {
+        try {
+          if (hadLog)
+            log_.save(logPath());
+          else
+            QFile::remove(QString::fromStdString(logPath()));
+        } catch (...) {
+        }
+        throw;
+      }
     } catch (const std::exception& e) {
       views.closeAll();
       throw std::runtime_error(change.explain(e));
@@ -340,7 +355,6 @@ AppendResult ImportYear::append(const std::vector<Proposal>& proposals, const Ba
   } catch (const std::exception& e) {
     throw Error(ErrorCode::Failed, std::string(e.what()) + "\n\nEs wurde keine Buchung angefügt.");
   }
-  log.save(logPath());
   log_ = std::move(log);
   return result;
 }

@@ -57,6 +57,13 @@ std::string typedCode(const QLineEdit* edit) {
   return text.isEmpty() ? std::string() : data::codeFromEditText(data::toCp1252(text));
 }
 
+// Focuses a code edit ready to be typed over from its start.
+void focusCode(QLineEdit* edit) {
+  edit->setFocus();
+  edit->setCursorPosition(0);
+  edit->selectAll();
+}
+
 QString shown(const std::string& code) {
   return code.empty() ? QString() : data::fromCp1252(data::displayCode(code));
 }
@@ -246,7 +253,7 @@ void StatementImportWindow::propose() {
         QString::fromUtf8("Das Bankkonto %1 ist noch keiner Kassa zugeordnet: geben Sie die Kassa ein "
                           "(z. B. C0201) und drücken Sie Enter.")
             .arg(unassigned.join(QStringLiteral(", "))));
-    cashInput->setFocus();
+    focusCode(cashInput);
     return;
   }
   try {
@@ -256,7 +263,7 @@ void StatementImportWindow::propose() {
     proposals_.clear();
     fillTable();
     util::prompter().showError(QString::fromUtf8(e.what()));
-    cashInput->setFocus();
+    focusCode(cashInput);
     return;
   }
   fillTable();
@@ -335,8 +342,7 @@ void StatementImportWindow::commitTypedAccount() {
   }
   setAccount(row, code);
   if (row + 1 < static_cast<int>(proposals_.size())) proposalTable->setCurrentCell(row + 1, AccountColumn);
-  accountInput->setFocus();
-  accountInput->selectAll();
+  focusCode(accountInput);
 }
 
 void StatementImportWindow::chooseAccount(const std::string& typed) {
@@ -370,8 +376,8 @@ void StatementImportWindow::chooseAccount(const std::string& typed) {
     util::prompter().showError(QString::fromUtf8(e.what()));
   }
   setAccount(row, closed && year_->isAccount(chosen) ? chosen : before);
-  accountInput->setFocus();
-  accountInput->selectAll();
+  activateWindow();  // back from the account choice window, the keys belong here again
+  focusCode(accountInput);
 }
 
 void StatementImportWindow::dropLine() {
@@ -390,7 +396,7 @@ void StatementImportWindow::commitTypedCash() {
   if (!code.empty() && !year_->isCashAccount(code)) {
     util::prompter().showMessage(QStringLiteral("%1 ist kein Kassakonto (C-01 bis C-04) des Kontenplanes.")
                                      .arg(shown(code)));
-    cashInput->setFocus();
+    focusCode(cashInput);
     return;
   }
   cashCode_ = code;
@@ -419,7 +425,7 @@ bool StatementImportWindow::confirm() {
                           "entfernen Sie die Zeile.")
             .arg(missing));
     proposalTable->setCurrentCell(firstMissing, AccountColumn);
-    accountInput->setFocus();
+    focusCode(accountInput);
     return false;
   }
   if (chosen.empty()) {
@@ -461,9 +467,7 @@ bool StatementImportWindow::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     if (enter) {
-      accountInput->setFocus();
-      accountInput->setCursorPosition(0);
-      accountInput->selectAll();
+      focusCode(accountInput);
       return true;
     }
   } else if (watched == accountInput && enter) {

@@ -172,6 +172,7 @@ int runImportCommand(const QStringList& args, QString& out, QString& err) {
                  .arg(result.appended)
                  .arg(result.firstNumber)
                  .arg(result.lastNumber);
+    if (!result.note.isEmpty()) err += kTool + result.note + u'\n';
     out += lines(skipped, QStringLiteral("ohne Konto, übersprungen: ")) +
            lines(imported, QStringLiteral("bereits eingelesen: ")) + lines(outside, outsideLabel);
     return 0;

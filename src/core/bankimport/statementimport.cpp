@@ -160,6 +160,8 @@ ImportYear::ImportYear(std::string datenpfad, std::string journalFile, std::stri
 std::string ImportYear::journalPath() const { return dbase::resolveCaseInsensitive(datenpfad_, journalFile_); }
 std::string ImportYear::logPath() const { return ImportLog::pathFor(journalPath()); }
 
+void ImportYear::reloadPlan() { plan_ = data::PlanLookup::load(dbase::resolveCaseInsensitive(datenpfad_, planFile_)); }
+
 bool ImportYear::isAccount(const std::string& code) const {
   return data::recordType(code) == data::RecordType::SubGroup && plan_.find(code) != nullptr;
 }
@@ -291,19 +293,31 @@ AppendResult ImportYear::append(const std::vector<Proposal>& proposals, const Ba
     if (p.text.size() > 63) refuse(p, QStringLiteral("der Text ist länger als 63 Zeichen."));
   }
   AppendResult result;
-  if (remember.content() != settings_.content()) {
-    remember.save(datenpfad_);
-    settings_ = remember;
+  // What to remember is kept once the entries are in (or when there are none to append).
+  const auto keepSettings = [&] {
+    if (remember.content() == settings_.content()) return;
+    try {
+      remember.save(datenpfad_);
+      settings_ = remember;
+    } catch (const std::exception& e) {
+      result.note = QStringLiteral("Die Kassa und die Spalten des Bankkontos konnten nicht gemerkt werden: ") +
+                    QString::fromUtf8(e.what());
+    }
+  };
+  if (proposals.empty()) {
+    keepSettings();
+    return result;
   }
-  if (proposals.empty()) return result;
   const std::string journalFile = QFileInfo(QString::fromStdString(journalPath())).fileName().toStdString();
-  result.backupFolder = years::backupYearPair(datenpfad_, journalFile);
-  ImportLog log = log_;
+  // Held exclusively from the copy to the last row: nobody writes in between.
   try {
     views.openJournal(journalPath(), dbase::OpenMode::Exclusive);
+    result.backupFolder = years::backupYearPair(datenpfad_, journalFile);
   } catch (const std::exception& e) {
+    views.closeAll();
     throw Error(ErrorCode::Failed, std::string(e.what()) + "\n\nEs wurde keine Buchung angefügt.");
   }
+  ImportLog log = log_;
   try {
     dbase::View& journal = views.journal();
     int64_t number = app::nextEntryNumber(journal);
@@ -328,10 +342,12 @@ AppendResult ImportYear::append(const std::vector<Proposal>& proposals, const Ba
     log.save(logPath());
   } catch (const std::exception& e) {
     views.closeAll();
-    const std::string back = years::putBack(result.backupFolder, datenpfad_, journalFile, "Es wurde keine Buchung angefügt.");
+    const std::string back =
+        years::putBack(result.backupFolder, datenpfad_, journalFile, "Es wurde keine Buchung angefügt.");
     throw Error(ErrorCode::Failed, std::string(e.what()) + "\n\n" + back);
   }
   log_ = std::move(log);
+  keepSettings();
   return result;
 }
 

@@ -61,6 +61,7 @@ struct AppendResult {
   int64_t firstNumber = 0;
   int64_t lastNumber = 0;
   std::string backupFolder;  // the copy of the year taken before
+  QString note;              // what could not be remembered, for the user; empty when all went well
 };
 
 // The open year's side of an import: its journal and plan, the remembered settings and the log
@@ -77,6 +78,9 @@ class ImportYear {
   const BankSettings& settings() const { return settings_; }
   std::string journalPath() const;
   std::string logPath() const;
+
+  // Reads the plan again (after it was edited from the account choice window).
+  void reloadPlan();
 
   // A sub group of the plan that is a cash account (C01 to C04).
   bool isCashAccount(const std::string& code) const;
@@ -102,9 +106,9 @@ class ImportYear {
 
   // Appends the proposals as new entries, all of them or none: every one must be new, carry an
   // account and a cash account of the plan and lie in the year, else Error (Refused) and nothing
-  // is written. Before writing, the settings (IBAN and CSV layout to remember) are saved and the
-  // year is copied to the automatic backups; a failure puts the journal back (Error Failed).
-  // The journal must not be open elsewhere.
+  // is written. The year is copied to the automatic backups first; a failure puts the journal back
+  // (Error Failed); the journal must not be open elsewhere. What to remember (the IBAN's cash code,
+  // the CSV layout) is saved afterwards.
   AppendResult append(const std::vector<Proposal>& proposals, const BankSettings& remember,
                       const QDateTime& now = QDateTime::currentDateTime());
 

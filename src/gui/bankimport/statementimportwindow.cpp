@@ -371,6 +371,7 @@ void StatementImportWindow::chooseAccount(const std::string& typed) {
     closed = accountChoice_.showFor() == app::AccountChoiceWindow::Closed;
     if (closed) chosen = data::readText(views.journal().current(), data::journal::kCod);
     views.closeJournal();
+    year_->reloadPlan();  // the window may have edited the plan
   } catch (const std::exception& e) {
     main_.views().closeJournal();
     util::prompter().showError(QString::fromUtf8(e.what()));
@@ -447,12 +448,12 @@ bool StatementImportWindow::confirm() {
   }
   appended_ = true;
   util::prompter().showMessage(
-      result.appended == 1
-          ? QString::fromUtf8("1 Buchung wurde übernommen (Nr. %1).").arg(result.firstNumber)
-          : QString::fromUtf8("%1 Buchungen wurden übernommen (Nr. %2 bis %3).")
-                .arg(result.appended)
-                .arg(result.firstNumber)
-                .arg(result.lastNumber));
+      (result.appended == 1 ? QString::fromUtf8("1 Buchung wurde übernommen (Nr. %1).").arg(result.firstNumber)
+                            : QString::fromUtf8("%1 Buchungen wurden übernommen (Nr. %2 bis %3).")
+                                  .arg(result.appended)
+                                  .arg(result.firstNumber)
+                                  .arg(result.lastNumber)) +
+      (result.note.isEmpty() ? QString() : QStringLiteral("\n\n") + result.note));
   accept();
   return true;
 }

@@ -217,7 +217,9 @@ bool StatementImportWindow::editCsvColumns() {
   CsvLayout start = file_.layout.value_or(detectCsvLayout(file_.csvBytes).value_or(CsvLayout{}));
   if (!file_.layout && !detectCsvLayout(file_.csvBytes)) start.utf8 = looksLikeUtf8(file_.csvBytes);
   CsvColumnsDialog dialog(file_.csvBytes, start, main_.values().skala, this);
-  if (util::execModal(dialog) != QDialog::Accepted) return false;
+  const int result = util::execModal(dialog);
+  activateWindow();  // back from the column dialog, the keys belong here again
+  if (result != QDialog::Accepted) return false;
   try {
     years::WaitCursor wait;
     file_ = year_->read(file_.path, cashCode_, dialog.layout());
@@ -249,10 +251,12 @@ void StatementImportWindow::propose() {
   cashTextLabel->setText(accountText(first));
   if (!unassigned.isEmpty()) {
     fillTable();
+    unassigned.removeAll(QStringLiteral("ohne IBAN"));
     statusLabel->setText(
-        QString::fromUtf8("Das Bankkonto %1 ist noch keiner Kassa zugeordnet: geben Sie die Kassa ein "
-                          "(z. B. C0201) und drücken Sie Enter.")
-            .arg(unassigned.join(QStringLiteral(", "))));
+        (unassigned.isEmpty() ? QString::fromUtf8("Die Datei nennt kein Bankkonto")
+                              : QString::fromUtf8("Das Bankkonto %1 ist noch keiner Kassa zugeordnet")
+                                    .arg(unassigned.join(QStringLiteral(", ")))) +
+        QString::fromUtf8(": geben Sie die Kassa ein (z. B. C0201) und drücken Sie Enter."));
     focusCode(cashInput);
     return;
   }

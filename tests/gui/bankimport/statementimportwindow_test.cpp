@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QSpinBox>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -16,6 +19,7 @@
 #include <filesystem>
 
 #include "core/bankimport/importlog.h"
+#include "gui/bankimport/csvcolumnsdialog.h"
 #include "gui/bankimport/statementimportwindow.h"
 #include "gui/main/accountchoicewindow.h"
 #include "gui/main/mainwindow.h"
@@ -235,6 +239,80 @@ TEST_F(StatementImportWindowTest, CancellingWritesNothing) {
   EXPECT_EQ(testsupport::folderBytes(gui.folder.values.datenpfad), before);
   EXPECT_FALSE(fs::exists(gui.folder.values.datenpfad + "kontoauszug.ini"));
   EXPECT_FALSE(fs::exists(gui.folder.values.datenpfad + "sicherung"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StatementImportWindowTest, CsvColumnsSetOnceInTheDialogAreRememberedForTheAccount) {
+  const QString csv = statements.path() + QStringLiteral("/export.txt");
+  banktest::writeFile(csv.toStdString(), "2024-02-12\t-25.00\tPfarrblatt Druck\tDruckerei Weger\n"
+                                         "2024-02-13\t10.5\tSpende\tAnna Gruber\n");
+  gui.prompter.answer(csv);
+  gui.onModal([&](QDialog& dialog) {
+    auto& w = shownWindow(dialog);
+    const ExpectClosed closed{w};
+    // No column names to recognise: the column dialog comes up, worked by keys.
+    gui.onModal([](QDialog& columns) {
+      QApplication::setActiveWindow(&columns);
+      auto& c = static_cast<bankimport::CsvColumnsDialog&>(columns);
+      const auto down = [](QWidget* box, int times) {
+        box->setFocus();
+        for (int i = 0; i < times; ++i) QTest::keyClick(box, Qt::Key_Down);
+        Gui::settle();
+      };
+      down(c.delimiterBox, 2);  // Tabulator
+      EXPECT_EQ(c.previewTable->columnCount(), 4);
+      down(c.headerLineBox, 1);  // no line of names
+      down(c.dateBox, 1);
+      down(c.dateFormatBox, 2);  // JJJJ-MM-TT
+      down(c.amountBox, 2);
+      down(c.textBox, 3);
+      down(c.counterpartyBox, 4);
+      c.decimalCommaBox->setFocus();
+      QTest::keyClick(c.decimalCommaBox, Qt::Key_Space);
+      QTest::keyClick(c.decimalCommaBox, Qt::Key_Return);
+      Gui::settle();
+      EXPECT_FALSE(c.isVisible());
+    });
+    altKey(&w, Qt::Key_D);
+    EXPECT_TRUE(w.statusLabel->text().startsWith(QString::fromUtf8("Die Datei nennt kein Bankkonto")))
+        << w.statusLabel->text().toStdString();
+    typeHere(QStringLiteral("C0202"), w.cashInput);
+    ASSERT_EQ(w.proposalTable->rowCount(), 2);
+    EXPECT_EQ(cell(w.proposalTable, 0, 3), QStringLiteral("25,00"));
+    EXPECT_EQ(cell(w.proposalTable, 1, 5), QStringLiteral("Anna Gruber, Spende"));
+    QTest::keyClick(w.proposalTable, Qt::Key_Return);
+    Gui::settle();
+    typeHere(QStringLiteral("A0601"), w.accountInput);
+    typeHere(QStringLiteral("E0103"), w.accountInput);
+    altKey(&w, Qt::Key_N);
+  });
+  openWindow();
+  Gui::settle();
+  EXPECT_EQ(gui.pendingScripts(), 0u);
+  EXPECT_EQ(data::readJournal(journal()).size(), 6u);
+  const std::string settings = testsupport::fileBytes(m().values().datenpfad + "kontoauszug.ini");
+  EXPECT_NE(settings.find("[CSV C0202]"), std::string::npos) << settings;
+  EXPECT_NE(settings.find("Trennzeichen=Tabulator"), std::string::npos) << settings;
+
+  // With the cash account typed first, the remembered columns read the file at once.
+  gui.prompter.answer(csv);
+  gui.onModal([&](QDialog& dialog) {
+    auto& w = shownWindow(dialog);
+    const ExpectClosed closed{w};
+    w.cashInput->setFocus();
+    typeHere(QStringLiteral("C0202"), w.cashInput);
+    altKey(&w, Qt::Key_D);
+    ASSERT_EQ(w.proposalTable->rowCount(), 2);
+    EXPECT_EQ(cell(w.proposalTable, 0, 6), QStringLiteral("bereits eingelesen"));
+    QTest::keyClick(&w, Qt::Key_Escape);
+    Gui::settle();
+  });
+  openWindow();
+  EXPECT_EQ(gui.pendingScripts(), 0u);
+  EXPECT_EQ(gui.unscriptedModals(), 0);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QString>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,9 @@ class ImportYear {
   data::PlanLookup plan_;
   BankSettings settings_;
   ImportLog log_;
+  // The logged bookings whose entry is still in the journal: an entry deleted since, or a year put
+  // back from a backup, gives its bookings back to the proposals.
+  std::set<QString> imported_;
   std::vector<Known> known_;  // the year's entries, last first
 };
 

@@ -3,12 +3,15 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <memory>
 #include <optional>
 
 #include "core/bankimport/error.h"
 #include "core/bankimport/statementimport.h"
 #include "core/data/accountcode.h"
 #include "core/data/yearfiles.h"
+#include "core/util/folderlock.h"
+#include "tool/yeartool.h"
 
 namespace bankimport {
 
@@ -115,6 +118,12 @@ int runImportCommand(const QStringList& args, QString& out, QString& err) {
     const QFileInfo journal(o->journal);
     const std::string folder = QDir(journal.absolutePath()).absolutePath().toStdString() + "/";
     const std::string journalFile = journal.fileName().toStdString();
+    // One writer per data folder: a second run refuses before it reads what it would change.
+    std::unique_ptr<util::DataFolderLock> lock;
+    if (!o->dryRun) {
+      lock = lockForWriting(folder, QStringLiteral("kolvtool import"), err);
+      if (!lock) return 1;
+    }
     ImportYear year(folder, journalFile, data::planFileFor(journalFile));
     if (!o->cash.empty() && !year.isCashAccount(o->cash)) {
       err += kTool + QStringLiteral("%1 ist kein Kassakonto (C-01 bis C-04) des Kontenplanes.\n")
@@ -177,6 +186,7 @@ int runImportCommand(const QStringList& args, QString& out, QString& err) {
                  .arg(result.appended)
                  .arg(result.firstNumber)
                  .arg(result.lastNumber);
+    if (!result.note.isEmpty()) err += kTool + result.note + u'\n';
     out += lines(skipped, QStringLiteral("ohne Konto, übersprungen: ")) +
            lines(imported, QStringLiteral("bereits eingelesen: ")) + lines(outside, outsideLabel);
     return 0;

@@ -20,6 +20,7 @@
 #include "dbase/table.h"
 #include "gui/main/mainwindow.h"
 #include "gui/main/program.h"
+#include "support/bankfixture.h"
 #include "support/guifixture.h"
 #include "support/printfixture.h"
 #include "support/statementfixture.h"
@@ -122,7 +123,13 @@ TEST(FolderWriters, ASecondToolRefusesAndChangesNoByte) {
   const auto before = allBytes(data);
   const auto beforeBackups = allBytes(backups.path().toStdString());
   const QString holder = QStringLiteral("(kolvtool close, Prozess %1)").arg(first.pid());
+  QTemporaryDir bank;
+  const QString statement = bank.path() + QStringLiteral("/auszug.xml");
+  banktest::writeFile(statement.toStdString(), banktest::camt(banktest::firstStatement()));
   const QStringList seconds[] = {
+      {QStringLiteral("import"), q(folder.file("kr202301.dbf")), QStringLiteral("--statement"), statement,
+       QStringLiteral("--cash"), QStringLiteral("C0201"), QStringLiteral("--default-account"),
+       QStringLiteral("A0101")},
       {QStringLiteral("close"), q(folder.file("kr202301.dbf"))},
       {QStringLiteral("carry"), QStringLiteral("--update"), q(folder.file("kr202301.dbf"))},
       {QStringLiteral("restore"), backups.path() + QStringLiteral("/kr202301.dbf"), QStringLiteral("--into"), q(data)},

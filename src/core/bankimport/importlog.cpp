@@ -44,15 +44,21 @@ ImportLog ImportLog::load(const std::string& path) {
     if (line.isEmpty() || line.startsWith(u'#')) continue;
     const QStringList fields = line.split(u'\t');
     if (fields.size() < 4) continue;
-    log.keys_.insert(fields.mid(0, 4).join(u'\t'));
+    log.numbers_[fields.mid(0, 4).join(u'\t')] = fields.value(4).toLongLong();
     log.lines_.push_back(line);
   }
   return log;
 }
 
+std::optional<int64_t> ImportLog::entryNumber(const ImportKey& key) const {
+  const auto it = numbers_.find(key.text());
+  if (it == numbers_.end()) return std::nullopt;
+  return it->second;
+}
+
 void ImportLog::add(const ImportKey& key, int64_t entryNumber, const QDateTime& at) {
   const QString text = key.text();
-  keys_.insert(text);
+  numbers_[text] = entryNumber;
   lines_.push_back(text + u'\t' + QString::number(entryNumber) + u'\t' + at.toString(Qt::ISODate));
 }
 

@@ -8,7 +8,8 @@
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
-#include <set>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,15 +31,18 @@ class ImportLog {
   // A missing file gives an empty log.
   static ImportLog load(const std::string& path);
 
-  bool contains(const ImportKey& key) const { return keys_.count(key.text()) > 0; }
+  // The entry number a booking was taken over as; nullopt when it never was.
+  std::optional<int64_t> entryNumber(const ImportKey& key) const;
   void add(const ImportKey& key, int64_t entryNumber, const QDateTime& at);
-  size_t size() const { return keys_.size(); }
+  size_t size() const { return numbers_.size(); }
+  // Every key as written, with its entry number.
+  const std::map<QString, int64_t>& keys() const { return numbers_; }
 
   // Writes a temporary file beside path and renames it into place; throws Error (Failed).
   void save(const std::string& path) const;
 
  private:
-  std::set<QString> keys_;
+  std::map<QString, int64_t> numbers_;
   std::vector<QString> lines_;  // as read and added, without the heading
 };
 

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <map>
 #include <set>
 #include <stdexcept>
 
@@ -154,6 +155,18 @@ ImportYear::ImportYear(std::string datenpfad, std::string journalFile, std::stri
   log_ = ImportLog::load(logPath());
   data::Entries entries = data::readJournal(journalPath());
   data::sortByNumber(entries);
+  std::map<int64_t, const data::JournalEntry*> byNumber;
+  for (const data::JournalEntry& e : entries) byNumber[e.nummer] = &e;
+  for (const auto& [text, number] : log_.keys()) {
+    const QStringList key = text.split(u'\t');
+    const auto found = byNumber.find(number);
+    if (found == byNumber.end() || key.size() < 3) continue;
+    const data::JournalEntry& e = *found->second;
+    const int64_t signedAmount = e.ea == data::journal::kIncome ? e.einnahme : -e.ausgabe;
+    if (e.datum && *e.datum == data::fromQDate(QDate::fromString(key[1], Qt::ISODate)) &&
+        data::editText(e.codd) == key[0].toStdString() && QString::number(signedAmount) == key[2])
+      imported_.insert(text);
+  }
   for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
     if (it->isOpening() || !isAccount(it->cod)) continue;
     known_.push_back({normalized(it->text), it->cod});
@@ -162,6 +175,8 @@ ImportYear::ImportYear(std::string datenpfad, std::string journalFile, std::stri
 
 std::string ImportYear::journalPath() const { return dbase::resolveCaseInsensitive(datenpfad_, journalFile_); }
 std::string ImportYear::logPath() const { return ImportLog::pathFor(journalPath()); }
+
+void ImportYear::reloadPlan() { plan_ = data::PlanLookup::load(dbase::resolveCaseInsensitive(datenpfad_, planFile_)); }
 
 bool ImportYear::isAccount(const std::string& code) const {
   return data::recordType(code) == data::RecordType::SubGroup && plan_.find(code) != nullptr;
@@ -263,7 +278,7 @@ std::vector<Proposal> ImportYear::propose(const std::vector<Statement>& statemen
       p.key = ImportKey{cash, booking.bookingDate, booking.credit ? booking.amount : -booking.amount,
                         booking.reference};
       p.year = year_;
-      if (log_.contains(p.key) || !seen.insert(p.key.text()).second)
+      if (imported_.count(p.key.text()) || !seen.insert(p.key.text()).second)
         p.status = Proposal::Status::AlreadyImported;
       else if (booking.bookingDate.year() != year_)
         p.status = Proposal::Status::OutsideYear;
@@ -280,7 +295,8 @@ AppendResult ImportYear::append(const std::vector<Proposal>& proposals, const Ba
   app::JournalViews views;
   views.openPlan(dbase::resolveCaseInsensitive(datenpfad_, planFile_), dbase::OpenMode::ReadOnly);
   for (const Proposal& p : proposals) {
-    if (p.status != Proposal::Status::New || log_.contains(p.key)) refuse(p, p.note());
+    if (p.status == Proposal::Status::AlreadyImported || imported_.count(p.key.text()))
+      refuse(p, QStringLiteral("sie ist bereits eingelesen."));
     if (p.account.empty()) refuse(p, QStringLiteral("es ist kein Konto gewählt."));
     if (data::recordType(p.account) != data::RecordType::SubGroup || !views.planHasCode(p.account))
       refuse(p, QStringLiteral("das Konto %1 gibt es im Kontenplan nicht.")
@@ -294,11 +310,21 @@ AppendResult ImportYear::append(const std::vector<Proposal>& proposals, const Ba
     if (p.text.size() > 63) refuse(p, QStringLiteral("der Text ist länger als 63 Zeichen."));
   }
   AppendResult result;
-  if (remember.content() != settings_.content()) {
-    remember.save(datenpfad_);
-    settings_ = remember;
+  // What to remember is kept once the entries are in (or when there are none to append).
+  const auto keepSettings = [&] {
+    if (remember.content() == settings_.content()) return;
+    try {
+      remember.save(datenpfad_);
+      settings_ = remember;
+    } catch (const std::exception& e) {
+      result.note = QStringLiteral("Die Kassa und die Spalten des Bankkontos konnten nicht gemerkt werden: ") +
+                    QString::fromUtf8(e.what());
+    }
+  };
+  if (proposals.empty()) {
+    keepSettings();
+    return result;
   }
-  if (proposals.empty()) return result;
   const std::string journalFile = QFileInfo(QString::fromStdString(journalPath())).fileName().toStdString();
   result.backupFolder = years::backupYearPair(datenpfad_, journalFile);
   ImportLog log = log_;
@@ -353,9 +379,12 @@ AppendResult ImportYear::append(const std::vector<Proposal>& proposals, const Ba
       throw std::runtime_error(change.explain(e));
     }
   } catch (const std::exception& e) {
+    views.closeAll();
     throw Error(ErrorCode::Failed, std::string(e.what()) + "\n\nEs wurde keine Buchung angefügt.");
   }
   log_ = std::move(log);
+  for (const Proposal& p : proposals) imported_.insert(p.key.text());
+  keepSettings();
   return result;
 }
 

@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QString>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,7 @@ struct AppendResult {
   int64_t firstNumber = 0;
   int64_t lastNumber = 0;
   std::string backupFolder;  // the copy of the year taken before
+  QString note;              // what could not be remembered, for the user; empty when all went well
 };
 
 // The open year's side of an import: its journal and plan, the remembered settings and the log
@@ -77,6 +79,9 @@ class ImportYear {
   const BankSettings& settings() const { return settings_; }
   std::string journalPath() const;
   std::string logPath() const;
+
+  // Reads the plan again (after it was edited from the account choice window).
+  void reloadPlan();
 
   // A sub group of the plan that is a cash account (C01 to C04).
   bool isCashAccount(const std::string& code) const;
@@ -102,9 +107,9 @@ class ImportYear {
 
   // Appends the proposals as new entries, all of them or none: every one must be new, carry an
   // account and a cash account of the plan and lie in the year, else Error (Refused) and nothing
-  // is written. Before writing, the settings (IBAN and CSV layout to remember) are saved and the
-  // year is copied to the automatic backups; a failure puts the journal back (Error Failed).
-  // The journal must not be open elsewhere.
+  // is written. The year is copied to the automatic backups first; a failure puts the journal back
+  // (Error Failed); the journal must not be open elsewhere. What to remember (the IBAN's cash code,
+  // the CSV layout) is saved afterwards.
   AppendResult append(const std::vector<Proposal>& proposals, const BankSettings& remember,
                       const QDateTime& now = QDateTime::currentDateTime());
 
@@ -119,6 +124,9 @@ class ImportYear {
   data::PlanLookup plan_;
   BankSettings settings_;
   ImportLog log_;
+  // The logged bookings whose entry is still in the journal: an entry deleted since, or a year put
+  // back from a backup, gives its bookings back to the proposals.
+  std::set<QString> imported_;
   std::vector<Known> known_;  // the year's entries, last first
 };
 

@@ -57,6 +57,13 @@ std::string typedCode(const QLineEdit* edit) {
   return text.isEmpty() ? std::string() : data::codeFromEditText(data::toCp1252(text));
 }
 
+// Focuses a code edit ready to be typed over from its start.
+void focusCode(QLineEdit* edit) {
+  edit->setFocus();
+  edit->setCursorPosition(0);
+  edit->selectAll();
+}
+
 QString shown(const std::string& code) {
   return code.empty() ? QString() : data::fromCp1252(data::displayCode(code));
 }
@@ -210,7 +217,9 @@ bool StatementImportWindow::editCsvColumns() {
   CsvLayout start = file_.layout.value_or(detectCsvLayout(file_.csvBytes).value_or(CsvLayout{}));
   if (!file_.layout && !detectCsvLayout(file_.csvBytes)) start.utf8 = looksLikeUtf8(file_.csvBytes);
   CsvColumnsDialog dialog(file_.csvBytes, start, main_.values().skala, this);
-  if (util::execModal(dialog) != QDialog::Accepted) return false;
+  const int result = util::execModal(dialog);
+  activateWindow();  // back from the column dialog, the keys belong here again
+  if (result != QDialog::Accepted) return false;
   try {
     years::WaitCursor wait;
     file_ = year_->read(file_.path, cashCode_, dialog.layout());
@@ -242,11 +251,13 @@ void StatementImportWindow::propose() {
   cashTextLabel->setText(accountText(first));
   if (!unassigned.isEmpty()) {
     fillTable();
+    unassigned.removeAll(QStringLiteral("ohne IBAN"));
     statusLabel->setText(
-        QString::fromUtf8("Das Bankkonto %1 ist noch keiner Kassa zugeordnet: geben Sie die Kassa ein "
-                          "(z. B. C0201) und drücken Sie Enter.")
-            .arg(unassigned.join(QStringLiteral(", "))));
-    cashInput->setFocus();
+        (unassigned.isEmpty() ? QString::fromUtf8("Die Datei nennt kein Bankkonto")
+                              : QString::fromUtf8("Das Bankkonto %1 ist noch keiner Kassa zugeordnet")
+                                    .arg(unassigned.join(QStringLiteral(", ")))) +
+        QString::fromUtf8(": geben Sie die Kassa ein (z. B. C0201) und drücken Sie Enter."));
+    focusCode(cashInput);
     return;
   }
   try {
@@ -256,7 +267,7 @@ void StatementImportWindow::propose() {
     proposals_.clear();
     fillTable();
     util::prompter().showError(QString::fromUtf8(e.what()));
-    cashInput->setFocus();
+    focusCode(cashInput);
     return;
   }
   fillTable();
@@ -335,8 +346,7 @@ void StatementImportWindow::commitTypedAccount() {
   }
   setAccount(row, code);
   if (row + 1 < static_cast<int>(proposals_.size())) proposalTable->setCurrentCell(row + 1, AccountColumn);
-  accountInput->setFocus();
-  accountInput->selectAll();
+  focusCode(accountInput);
 }
 
 void StatementImportWindow::chooseAccount(const std::string& typed) {
@@ -365,13 +375,14 @@ void StatementImportWindow::chooseAccount(const std::string& typed) {
     closed = accountChoice_.showFor() == app::AccountChoiceWindow::Closed;
     if (closed) chosen = data::readText(views.journal().current(), data::journal::kCod);
     views.closeJournal();
+    year_->reloadPlan();  // the window may have edited the plan
   } catch (const std::exception& e) {
     main_.views().closeJournal();
     util::prompter().showError(QString::fromUtf8(e.what()));
   }
   setAccount(row, closed && year_->isAccount(chosen) ? chosen : before);
-  accountInput->setFocus();
-  accountInput->selectAll();
+  activateWindow();  // back from the account choice window, the keys belong here again
+  focusCode(accountInput);
 }
 
 void StatementImportWindow::dropLine() {
@@ -390,7 +401,7 @@ void StatementImportWindow::commitTypedCash() {
   if (!code.empty() && !year_->isCashAccount(code)) {
     util::prompter().showMessage(QStringLiteral("%1 ist kein Kassakonto (C-01 bis C-04) des Kontenplanes.")
                                      .arg(shown(code)));
-    cashInput->setFocus();
+    focusCode(cashInput);
     return;
   }
   cashCode_ = code;
@@ -419,7 +430,7 @@ bool StatementImportWindow::confirm() {
                           "entfernen Sie die Zeile.")
             .arg(missing));
     proposalTable->setCurrentCell(firstMissing, AccountColumn);
-    accountInput->setFocus();
+    focusCode(accountInput);
     return false;
   }
   if (chosen.empty()) {
@@ -441,12 +452,12 @@ bool StatementImportWindow::confirm() {
   }
   appended_ = true;
   util::prompter().showMessage(
-      result.appended == 1
-          ? QString::fromUtf8("1 Buchung wurde übernommen (Nr. %1).").arg(result.firstNumber)
-          : QString::fromUtf8("%1 Buchungen wurden übernommen (Nr. %2 bis %3).")
-                .arg(result.appended)
-                .arg(result.firstNumber)
-                .arg(result.lastNumber));
+      (result.appended == 1 ? QString::fromUtf8("1 Buchung wurde übernommen (Nr. %1).").arg(result.firstNumber)
+                            : QString::fromUtf8("%1 Buchungen wurden übernommen (Nr. %2 bis %3).")
+                                  .arg(result.appended)
+                                  .arg(result.firstNumber)
+                                  .arg(result.lastNumber)) +
+      (result.note.isEmpty() ? QString() : QStringLiteral("\n\n") + result.note));
   accept();
   return true;
 }
@@ -461,9 +472,7 @@ bool StatementImportWindow::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     if (enter) {
-      accountInput->setFocus();
-      accountInput->setCursorPosition(0);
-      accountInput->selectAll();
+      focusCode(accountInput);
       return true;
     }
   } else if (watched == accountInput && enter) {

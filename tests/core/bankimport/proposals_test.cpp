@@ -130,6 +130,32 @@ TEST_F(Proposals, AppendedEntriesAreNumberedAfterTheHighestAndReadBackByDbfread)
   EXPECT_EQ(QDir(QString::fromStdString(again.logPath())).dirName(), QStringLiteral("kr202401-kontoauszug.txt"));
 }
 
+TEST_F(Proposals, AnImportedEntryDeletedSinceIsProposedAgain) {
+  bankimport::ImportYear y = year();
+  y.append(confirmed(propose(y, read(banktest::firstStatement()))), y.settings());
+  {
+    // Entry 12 ("Mesner Gehalt Februar") deleted in the main window.
+    auto table = dbase::Table::open(journal, dbase::OpenMode::Exclusive);
+    for (uint32_t recno = 1; recno <= table->recordCount(); ++recno)
+      if (data::readJournalEntry(table->read(recno)).nummer == 12) table->setDeleted(recno, true);
+  }
+  const std::vector<Proposal> second = propose(year(), read(banktest::secondStatement()));
+  EXPECT_EQ(second.at(0).status, Proposal::Status::New);
+  EXPECT_EQ(second.at(0).account, " A0301");
+  EXPECT_EQ(second.at(1).status, Proposal::Status::AlreadyImported);
+
+  // A year put back from the copy taken before the import gets every booking back.
+  const std::vector<Proposal> first = propose(year(), read(banktest::firstStatement()));
+  EXPECT_EQ(std::count_if(first.begin(), first.end(),
+                          [](const Proposal& p) { return p.status == Proposal::Status::AlreadyImported; }),
+            7);
+  data::writeJournalTable(journal, banktest::earlierEntries(), true);
+  const std::vector<Proposal> restored = propose(year(), read(banktest::firstStatement()));
+  EXPECT_EQ(std::count_if(restored.begin(), restored.end(),
+                          [](const Proposal& p) { return p.status == Proposal::Status::New; }),
+            8);
+}
+
 TEST_F(Proposals, ABookingTwiceInOneImportIsProposedOnce) {
   std::vector<bankimport::Statement> both = read(banktest::firstStatement());
   for (bankimport::Statement& s : read(banktest::secondStatement(), 8)) both.push_back(std::move(s));
@@ -156,7 +182,7 @@ TEST_F(Proposals, AllOrNoneNothingIsWrittenWhenOneProposalCannotBeAnEntry) {
       {"main group", [](Proposal& p) { p.account = "HA0100"; }, "gibt es im Kontenplan nicht"},
       {"no cash account", [](Proposal& p) { p.cash = " A0101"; }, "A-01-01 ist kein Kassakonto"},
       {"other year", [](Proposal& p) { p.date = dbase::Date{2025, 1, 2}; }, "außerhalb des Rechnungsjahres 2024"},
-      {"already imported", [](Proposal& p) { p.status = Proposal::Status::AlreadyImported; }, "bereits eingelesen"},
+      {"already imported", [](Proposal& p) { p.status = Proposal::Status::AlreadyImported; }, "sie ist bereits eingelesen"},
   };
   const auto before = files();
   for (const Case& c : cases) {

@@ -54,7 +54,7 @@ void YearFilesWindow::deleteSelectedYear() {
   if (!line) return;
   if (!util::prompter().question(
           QStringLiteral("Wollen Sie die Datei wirklich löschen?\n\nEine Kopie des Jahres bleibt im Ordner "
-                         "\"sicherung\" des Datenordners erhalten.")))
+                         "\"sicherung/gelöscht\" des Datenordners erhalten; das Programm löscht sie nie.")))
     return;
   // The main window lets go of the journal; its views are opened again after this window.
   if (closeMainJournal_) closeMainJournal_();

@@ -39,14 +39,14 @@ void run(benchmark::State& state, int (*command)(const QStringList&, QString&, Q
 
 void BM_AllFormsToPdf(benchmark::State& state) {
   Year& y = year();
-  run(state, statement::runStatementCommand,
+  run(state, tool::runStatementCommand,
       {QStringLiteral("statement"), y.journal, QStringLiteral("--pdf"),
        y.dir.path() + QStringLiteral("/forms.pdf")});
 }
 
 void BM_Workbook(benchmark::State& state) {
   Year& y = year();
-  run(state, statement::runWorkbookCommand,
+  run(state, tool::runWorkbookCommand,
       {QStringLiteral("xlsx"), y.journal, QStringLiteral("--out"),
        y.dir.path() + QStringLiteral("/kolv.mappe.xlsx")});
 }

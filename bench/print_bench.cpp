@@ -30,7 +30,7 @@ void printList(benchmark::State& state, const QString& kind) {
   const QString pdf = y.dir.path() + QStringLiteral("/%1.pdf").arg(kind);
   for (auto _ : state) {
     QString out, err;
-    if (print::runTool(
+    if (tool::runListCommand(
             {QStringLiteral("list"), y.journal, QStringLiteral("--kind"), kind, QStringLiteral("--pdf"), pdf},
             out, err) != 0) {
       state.SkipWithError(qPrintable(err));

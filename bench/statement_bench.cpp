@@ -1,4 +1,6 @@
 // The balance of a 20,000-entry year and its closing into a new year (mode 0), on real files.
+// `statement_bench --write-year DIR [ENTRIES]` only writes such a year (kr202301/kw202301) into
+// DIR, for whole-process timings of the tools (bench/compare.sh).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -6,6 +8,8 @@
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <cstdlib>
+#include <cstring>
 
 #include "core/data/standardplan.h"
 #include "core/statement/balance.h"
@@ -63,6 +67,11 @@ BENCHMARK(closeYear)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 3 && std::strcmp(argv[1], "--write-year") == 0) {
+    const std::string folder = std::string(argv[2]) + "/";
+    print::writeSampleYear(folder, 2023, argc >= 4 ? std::atoi(argv[3]) : 20000);
+    return 0;
+  }
   QCoreApplication application(argc, argv);
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
   benchmark::Initialize(&argc, argv);

@@ -2,7 +2,7 @@
 """Fails when an include runs against the layers of src/.
 
   dbase <- core <- gui <- tool, app          (an arrow points from what is included)
-  inside core: data <- util <- online <- journal <- print <- statement <- years
+  inside core: data <- util <- online <- journal <- print <- statement <- years <- bankimport <- office
 
 A file may include its own layer and area, and anything before them; core never includes gui,
 tool, app or the test support; gui never includes tool or app; dbase includes nothing of ours."""
@@ -10,7 +10,7 @@ import pathlib
 import re
 import sys
 
-CORE_ORDER = ["data", "util", "online", "journal", "print", "statement", "years"]
+CORE_ORDER = ["data", "util", "online", "journal", "print", "statement", "years", "bankimport", "office"]
 LAYERS = ["dbase", "core", "gui", "tool", "app"]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 

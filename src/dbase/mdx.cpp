@@ -362,13 +362,18 @@ std::vector<Mdx::Frame> Mdx::descend(const Tag& tag, const std::string& key, uin
       else
         hi = mid;
     }
-    // Equal keys may run on into the next children: step past those holding only lower record numbers.
-    while (lo < n && compareKeys(tag, node.key(lo), key) == 0) {
-      const uint32_t last = lastRecnoUnder(tag, node.pointer(lo), depth + 1);
+    // Equal keys may run on into the next children: step past those holding only lower record
+    // numbers. Their last record numbers rise along the run, so a binary search finds the child;
+    // a key shared by thousands of rows (a cash code) would otherwise read every child's edge.
+    uint32_t runEnd = lo;
+    while (runEnd < n && compareKeys(tag, node.key(runEnd), key) == 0) ++runEnd;
+    while (lo < runEnd) {
+      const uint32_t mid = lo + (runEnd - lo) / 2;
+      const uint32_t last = lastRecnoUnder(tag, node.pointer(mid), depth + 1);
       if (upper ? recno >= last : recno > last)
-        ++lo;
+        lo = mid + 1;
       else
-        break;
+        runEnd = mid;
     }
     frame.index = lo;
     page = node.child(lo);

@@ -16,9 +16,10 @@
 #include "core/util/scriptedprompter.h"
 #include "core/years/yearclosing.h"
 #include "dbase/error.h"
+#include "tool/commandline.h"
 #include "tool/yeartool.h"
 
-namespace statement {
+namespace tool {
 
 namespace {
 
@@ -29,21 +30,18 @@ struct YearFile {
   years::YearLine line;
 };
 
-std::optional<YearFile> yearFile(const QString& path, QString& err) {
+// Throws BadCall for a name of another form and for a file that is not there.
+YearFile yearFile(const QString& path) {
   const QFileInfo info(path);
   static const QRegularExpression pattern(QStringLiteral("^kr(\\d{4})(\\d{2})\\.dbf$"),
                                           QRegularExpression::CaseInsensitiveOption);
   const QRegularExpressionMatch match = pattern.match(info.fileName());
-  if (!match.hasMatch()) {
-    err += QStringLiteral(
-               "kolvtool: %1 ist keine Journaldatei eines Rechnungsjahres (kr + Jahr + Nummer + .dbf).\n")
-               .arg(path);
-    return std::nullopt;
-  }
-  if (const std::string why = util::fileProblem(path.toStdString()); !why.empty()) {
-    err += QStringLiteral("kolvtool: Die Datei %1 %2.\n").arg(path, QString::fromStdString(why));
-    return std::nullopt;
-  }
+  if (!match.hasMatch())
+    throw BadCall(
+        QStringLiteral("%1 ist keine Journaldatei eines Rechnungsjahres (kr + Jahr + Nummer + .dbf).")
+            .arg(path));
+  if (const std::string why = util::fileProblem(path.toStdString()); !why.empty())
+    throw BadCall(QStringLiteral("Die Datei %1 %2.").arg(path, QString::fromStdString(why)));
   const std::string label =
       (match.captured(1) + u'-' + match.captured(2) + QStringLiteral(" | ")).toStdString();
   return YearFile{QDir(info.absolutePath()).absolutePath().toStdString() + "/", info.fileName().toStdString(),
@@ -82,9 +80,15 @@ int guarded(QString& err, Run run) {
   }
 }
 
+// A year's journal as the one file of the call.
+YearFile onlyFile(const CommandLine& line) {
+  if (line.file().isEmpty()) throw line.usageError();
+  return yearFile(line.file());
+}
+
 }  // namespace
 
-QString closingToolUsage() {
+QString closingUsage() {
   return QString::fromUtf8(
       "Aufruf: kolvtool balance JOURNAL.dbf\n"
       "  Vermögensstand: je Zeile Text, Stand 1. Jänner und Stand 31. Dezember, durch Tabulatoren getrennt.\n"
@@ -99,81 +103,81 @@ QString closingToolUsage() {
 }
 
 int runBalanceCommand(const QStringList& args, QString& out, QString& err) {
-  if (args.size() != 2) {
-    err += QStringLiteral("kolvtool: Aufruf: kolvtool balance JOURNAL.dbf\n");
-    return 2;
-  }
-  const std::optional<YearFile> file = yearFile(args[1], err);
-  if (!file) return 2;
-  return guarded(err, [&] {
-    const Balance balance =
-        computeBalance(file->folder + file->name, file->folder + data::planFileFor(file->name));
-    for (const BalanceRow& row : balanceWindowRows(balance)) {
-      if (row.text.empty() && !row.opening && !row.closing) continue;  // spacer
-      const auto cell = [](const std::optional<int64_t>& cents) {
-        return cents ? data::formatAmount(*cents) : QString();
-      };
-      out += data::fromCp1252(row.text) + u'\t' + cell(row.opening) + u'\t' + cell(row.closing) + u'\n';
-    }
-    return 0;
+  static const Syntax syntax{{}, 1, QStringLiteral("kolvtool balance JOURNAL.dbf"), closingUsage};
+  return runCommand(args, syntax, out, err, [&](const CommandLine& line) {
+    const YearFile file = onlyFile(line);
+    return guarded(err, [&] {
+      const statement::Balance balance =
+          statement::computeBalance(file.folder + file.name, file.folder + data::planFileFor(file.name));
+      for (const statement::BalanceRow& row : statement::balanceWindowRows(balance)) {
+        if (row.text.empty() && !row.opening && !row.closing) continue;  // spacer
+        const auto cell = [](const std::optional<int64_t>& cents) {
+          return cents ? data::formatAmount(*cents) : QString();
+        };
+        out += data::fromCp1252(row.text) + u'\t' + cell(row.opening) + u'\t' + cell(row.closing) + u'\n';
+      }
+      return 0;
+    });
   });
 }
 
 int runCloseCommand(const QStringList& args, QString& out, QString& err) {
-  if (args.size() != 2) {
-    err += QStringLiteral("kolvtool: Aufruf: kolvtool close JOURNAL.dbf\n");
-    return 2;
-  }
-  const std::optional<YearFile> file = yearFile(args[1], err);
-  if (!file) return 2;
-  const auto lock = years::lockForWriting(file->folder, QStringLiteral("kolvtool close"), err);
-  if (!lock) return 1;
-  return guarded(err, [&] {
-    util::ScriptedPrompter prompter;
-    const years::CarryResult result =
-        years::closeYearAndOpenNext(valuesIn(file->folder), file->line, prompter);
-    return finish(result, prompter, out, err);
+  static const Syntax syntax{{}, 1, QStringLiteral("kolvtool close JOURNAL.dbf"), closingUsage};
+  return runCommand(args, syntax, out, err, [&](const CommandLine& line) {
+    const YearFile file = onlyFile(line);
+    const auto lock = lockForWriting(file.folder, QStringLiteral("kolvtool close"), err);
+    if (!lock) return 1;
+    return guarded(err, [&] {
+      util::ScriptedPrompter prompter;
+      const years::CarryResult result =
+          years::closeYearAndOpenNext(valuesIn(file.folder), file.line, prompter);
+      return finish(result, prompter, out, err);
+    });
   });
 }
 
 int runCarryCommand(const QStringList& args, QString& out, QString& err) {
-  const bool update = args.size() == 3 && args[1] == QLatin1String("--update");
-  const bool into =
-      args.size() == 5 && args[1] == QLatin1String("--source") && args[3] == QLatin1String("--target");
-  if (!update && !into) {
-    err += QStringLiteral(
-        "kolvtool: Aufruf: kolvtool carry --update ZIEL.dbf oder kolvtool carry --source QUELLE.dbf --target "
-        "ZIEL.dbf\n");
-    return 2;
-  }
-  const std::optional<YearFile> target = yearFile(args[update ? 2 : 4], err);
-  const std::optional<YearFile> source = into ? yearFile(args[2], err) : std::nullopt;
-  if (!target || (into && !source)) return 2;
-  if (into && source->folder != target->folder) {
-    err += QStringLiteral("kolvtool: Quelle und Ziel müssen im selben Datenordner liegen.\n");
-    return 2;
-  }
-  const auto lock = years::lockForWriting(target->folder, QStringLiteral("kolvtool carry"), err);
-  if (!lock) return 1;
-  return guarded(err, [&] {
-    util::ScriptedPrompter prompter;
-    const util::ProgramValues values = valuesIn(target->folder);
-    if (into)
-      return finish(years::carryIntoYear(values, source->line, target->line, prompter), prompter, out, err);
-    const years::UpdateCheck check = years::checkCarryForward(values, target->line, prompter);
-    if (check.result == years::UpdateCheck::Result::ChooseSource) {
-      err += QStringLiteral(
-                 "kolvtool: %1 hat noch keine Eröffnungsbuchungen; geben Sie die Quelle mit --source an.\n")
-                 .arg(QString::fromStdString(target->name));
-      return 1;
-    }
-    if (check.result != years::UpdateCheck::Result::UpdateFromSource) {
-      err += shownMessages(prompter);
-      return 1;
-    }
-    return finish(years::updateCarryForward(values, target->line, check.sourceJournal, prompter), prompter,
-                  out, err);
+  static const Syntax syntax{
+      {{"update"}, {"source"}, {"target"}},
+      0,
+      QStringLiteral(
+          "kolvtool carry --update ZIEL.dbf oder kolvtool carry --source QUELLE.dbf --target ZIEL.dbf"),
+      closingUsage};
+  return runCommand(args, syntax, out, err, [&](const CommandLine& line) {
+    const bool source = line.isSet(QStringLiteral("source"));
+    const bool target = line.isSet(QStringLiteral("target"));
+    const bool update = line.isSet(QStringLiteral("update"));
+    const bool into = source && target && !update;
+    if (!into && (!update || source || target)) throw line.usageError();
+    const YearFile targetFile =
+        yearFile(line.value(into ? QStringLiteral("target") : QStringLiteral("update")));
+    const std::optional<YearFile> sourceFile =
+        into ? std::optional(yearFile(line.value(QStringLiteral("source")))) : std::nullopt;
+    if (sourceFile && sourceFile->folder != targetFile.folder)
+      throw BadCall(QStringLiteral("Quelle und Ziel müssen im selben Datenordner liegen."));
+    const auto lock = lockForWriting(targetFile.folder, QStringLiteral("kolvtool carry"), err);
+    if (!lock) return 1;
+    return guarded(err, [&] {
+      util::ScriptedPrompter prompter;
+      const util::ProgramValues values = valuesIn(targetFile.folder);
+      if (sourceFile)
+        return finish(years::carryIntoYear(values, sourceFile->line, targetFile.line, prompter), prompter,
+                      out, err);
+      const years::UpdateCheck check = years::checkCarryForward(values, targetFile.line, prompter);
+      if (check.result == years::UpdateCheck::Result::ChooseSource) {
+        err += QStringLiteral(
+                   "kolvtool: %1 hat noch keine Eröffnungsbuchungen; geben Sie die Quelle mit --source an.\n")
+                   .arg(QString::fromStdString(targetFile.name));
+        return 1;
+      }
+      if (check.result != years::UpdateCheck::Result::UpdateFromSource) {
+        err += shownMessages(prompter);
+        return 1;
+      }
+      return finish(years::updateCarryForward(values, targetFile.line, check.sourceJournal, prompter),
+                    prompter, out, err);
+    });
   });
 }
 
-}  // namespace statement
+}  // namespace tool

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace statement {
+namespace tool {
 
 // The command-line side of the balance and the year closing (kolvtool balance, close, carry):
 // args start with the command's name; out and err take UTF-8 text; the result is the exit code
@@ -11,6 +11,7 @@ namespace statement {
 int runBalanceCommand(const QStringList& args, QString& out, QString& err);
 int runCloseCommand(const QStringList& args, QString& out, QString& err);
 int runCarryCommand(const QStringList& args, QString& out, QString& err);
-QString closingToolUsage();
+// The usage of the three commands.
+QString closingUsage();
 
-}  // namespace statement
+}  // namespace tool

@@ -1,6 +1,6 @@
 // kolvdbf: inspect and maintain the program's dBASE tables from the command line.
+#include <QStringList>
 #include <cstdio>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -11,19 +11,11 @@
 #include "dbase/reindex.h"
 #include "dbase/table.h"
 #include "dbase/view.h"
+#include "tool/commandline.h"
 
 namespace {
 
-const char* kUsage =
-    "kolvdbf – dBASE-Tabellen (.dbf mit .mdx) prüfen und pflegen\n"
-    "\n"
-    "  kolvdbf info FILE               Kopf, Felder, Satzanzahl, Byte 28 und Indizes\n"
-    "  kolvdbf check FILE              Tabelle und Index prüfen (Exit 0 nur, wenn alles stimmt)\n"
-    "  kolvdbf dump FILE [--tag NAME]  eine Zeile je Satz, Felder durch Tabulator getrennt (UTF-8)\n"
-    "  kolvdbf addtag FILE NAME FIELD  Index NAME auf Feld FIELD anlegen\n"
-    "  kolvdbf reindex FILE            Index neu aufbauen (mit den bisherigen Indizes, sonst nach "
-    "Dateiname)\n"
-    "  kolvdbf pack FILE               gelöschte Sätze entfernen und den Index neu aufbauen\n";
+using tool::CommandLine;
 
 const char* typeName(dbase::KeyType t) {
   switch (t) {
@@ -152,35 +144,112 @@ int reindex(const std::string& file) {
   return 0;
 }
 
+std::string text(const QString& argument) { return argument.toStdString(); }
+
+int addTag(const std::string& file, const std::string& name, const std::string& field) {
+  auto t = dbase::Table::open(file, dbase::OpenMode::Exclusive);
+  t->addTag(name, field);
+  return 0;
+}
+
+int pack(const std::string& file) {
+  auto t = dbase::Table::open(file, dbase::OpenMode::Exclusive);
+  t->pack();
+  return 0;
+}
+
+// One command: its options, how many arguments it takes (exactly), its line in the usage and
+// what it does.
+struct Command {
+  const char* name;
+  std::vector<tool::Option> options;
+  qsizetype arguments;
+  const char* call;
+  const char* help;
+  int (*run)(const CommandLine& line);
+};
+
+const Command kCommands[] = {
+    {"info",
+     {},
+     1,
+     "kolvdbf info FILE",
+     "Kopf, Felder, Satzanzahl, Byte 28 und Indizes",
+     [](const CommandLine& l) { return info(text(l.file())); }},
+    {"check",
+     {},
+     1,
+     "kolvdbf check FILE",
+     "Tabelle und Index prüfen (Exit 0 nur, wenn alles stimmt)",
+     [](const CommandLine& l) { return check(text(l.file())); }},
+    {"dump",
+     {{"tag"}},
+     1,
+     "kolvdbf dump FILE [--tag NAME]",
+     "eine Zeile je Satz, Felder durch Tabulator getrennt (UTF-8)",
+     [](const CommandLine& l) { return dump(text(l.file()), text(l.value(QStringLiteral("tag")))); }},
+    {"addtag",
+     {},
+     3,
+     "kolvdbf addtag FILE NAME FIELD",
+     "Index NAME auf Feld FIELD anlegen",
+     [](const CommandLine& l) { return addTag(text(l.file(0)), text(l.file(1)), text(l.file(2))); }},
+    {"reindex",
+     {},
+     1,
+     "kolvdbf reindex FILE",
+     "Index neu aufbauen (mit den bisherigen Indizes, sonst nach Dateiname)",
+     [](const CommandLine& l) { return reindex(text(l.file())); }},
+    {"pack",
+     {},
+     1,
+     "kolvdbf pack FILE",
+     "gelöschte Sätze entfernen und den Index neu aufbauen",
+     [](const CommandLine& l) { return pack(text(l.file())); }},
+};
+
+QString usage() {
+  QString text = QStringLiteral("kolvdbf – dBASE-Tabellen (.dbf mit .mdx) prüfen und pflegen\n\n");
+  for (const Command& command : kCommands)
+    text += QStringLiteral("  ") + QString::fromLatin1(command.call).leftJustified(32) +
+            QString::fromUtf8(command.help) + u'\n';
+  return text;
+}
+
+void show(const QString& text, FILE* stream) { std::fputs(text.toUtf8().constData(), stream); }
+
+// A call the tool cannot use: the reason, then the usage, on standard error.
+int refuse(const QString& message) {
+  show(QStringLiteral("kolvdbf: ") + message + u'\n' + usage(), stderr);
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.empty() || args[0] == "--help" || args[0] == "-h") {
-    std::fputs(kUsage, args.empty() ? stderr : stdout);
-    return args.empty() ? 2 : 0;
+  QStringList args;
+  for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+  if (args.isEmpty() || args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h")) {
+    show(usage(), args.isEmpty() ? stderr : stdout);
+    return args.isEmpty() ? 2 : 0;
   }
-  const std::string& cmd = args[0];
-  try {
-    if (cmd == "info" && args.size() == 2) return info(args[1]);
-    if (cmd == "check" && args.size() == 2) return check(args[1]);
-    if (cmd == "dump" && args.size() == 2) return dump(args[1], "");
-    if (cmd == "dump" && args.size() == 4 && args[2] == "--tag") return dump(args[1], args[3]);
-    if (cmd == "addtag" && args.size() == 4) {
-      auto t = dbase::Table::open(args[1], dbase::OpenMode::Exclusive);
-      t->addTag(args[2], args[3]);
-      return 0;
+  for (const Command& command : kCommands) {
+    if (args[0] != QLatin1String(command.name)) continue;
+    try {
+      const CommandLine line(args,
+                             {command.options, command.arguments, QString::fromLatin1(command.call), usage});
+      if (line.helpAsked()) {
+        show(usage(), stdout);
+        return 0;
+      }
+      if (line.files().size() != command.arguments) throw line.usageError();
+      return command.run(line);
+    } catch (const tool::BadCall& e) {
+      return refuse(e.message());
+    } catch (const dbase::Error& e) {
+      std::fprintf(stderr, "kolvdbf: %s\n", e.what());
+      return 1;
     }
-    if (cmd == "reindex" && args.size() == 2) return reindex(args[1]);
-    if (cmd == "pack" && args.size() == 2) {
-      auto t = dbase::Table::open(args[1], dbase::OpenMode::Exclusive);
-      t->pack();
-      return 0;
-    }
-  } catch (const dbase::Error& e) {
-    std::fprintf(stderr, "kolvdbf: %s\n", e.what());
-    return 1;
   }
-  std::fputs(kUsage, stderr);
-  return 2;
+  return refuse(QStringLiteral("unbekannter Befehl \"%1\".").arg(args[0]));
 }

@@ -4,18 +4,24 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <optional>
 
 #include "core/data/yearfiles.h"
 #include "core/online/error.h"
 #include "core/online/httpclient.h"
 #include "core/online/serversettings.h"
+#include "core/online/signature.h"
 #include "core/online/updatejob.h"
 #include "core/online/uploadjob.h"
 #include "core/online/version.h"
+#include "core/util/datafolder.h"
 #include "dbase/paths.h"
+#include "tool/commandline.h"
 
-namespace online {
+namespace tool {
+
+using namespace online;
 
 namespace {
 
@@ -27,36 +33,22 @@ struct Options {
   bool hasEmail = false;
   QStringList remarks;
   QString settingsFile;
+  QString programFolder;
 };
 
-// Options that take a value: --email, --remark, --server-settings.
-std::optional<Options> parse(const QStringList& args, bool forUpload, QString& err) {
-  Options options;
-  for (qsizetype i = 1; i < args.size(); ++i) {
-    const QString& arg = args[i];
-    const bool valued = arg == QLatin1String("--server-settings") ||
-                        (forUpload && (arg == QLatin1String("--email") || arg == QLatin1String("--remark")));
-    if (valued) {
-      if (i + 1 >= args.size()) {
-        err += kTool + QStringLiteral("Nach %1 fehlt der Wert.\n").arg(arg);
-        return std::nullopt;
-      }
-      const QString& value = args[++i];
-      if (arg == QLatin1String("--email")) {
-        options.email = value;
-        options.hasEmail = true;
-      } else if (arg == QLatin1String("--remark")) {
-        options.remarks << value;
-      } else {
-        options.settingsFile = value;
-      }
-    } else if (arg.startsWith(QLatin1String("--"))) {
-      err += kTool + QStringLiteral("Unbekannte Option %1 (kolvtool --help).\n").arg(arg);
-      return std::nullopt;
-    } else {
-      options.positional << arg;
-    }
-  }
+// Reads the call; nothing when the command ends here, with its usage (--help, code 0) in out or
+// refused (code 2) with the message in err.
+std::optional<Options> parse(const QStringList& args, const Syntax& syntax, QString& out, QString& err,
+                             int& code) {
+  std::optional<Options> options;
+  code = runCommand(args, syntax, out, err, [&](const CommandLine& line) {
+    options = Options{line.files(), line.value(QStringLiteral("email")), line.isSet(QStringLiteral("email")),
+                      line.values(QStringLiteral("remark")), line.value(QStringLiteral("server-settings")), {}};
+    if (std::any_of(syntax.options.begin(), syntax.options.end(),
+                    [](const Option& o) { return QLatin1String(o.name) == QLatin1String("program-folder"); }))
+      options->programFolder = line.value(QStringLiteral("program-folder"));
+    return 0;
+  });
   return options;
 }
 
@@ -74,8 +66,14 @@ QString failure(const Error& e) {
 }  // namespace
 
 int runUploadCommand(const QStringList& args, QString& out, QString& err) {
-  const std::optional<Options> options = parse(args, true, err);
-  if (!options) return 2;
+  static const Syntax syntax{
+      {{"email"}, {"remark"}, {"server-settings"}},
+      1,
+      QStringLiteral("kolvtool upload JOURNAL.dbf --email ADRESSE [--remark ZEILE]..."),
+      onlineUsage};
+  int code = 0;
+  const std::optional<Options> options = parse(args, syntax, out, err, code);
+  if (!options) return code;
   if (options->positional.size() != 1 || !options->hasEmail) {
     err +=
         kTool + QStringLiteral("Aufruf: kolvtool upload JOURNAL.dbf --email ADRESSE [--remark ZEILE]...\n");
@@ -102,8 +100,8 @@ int runUploadCommand(const QStringList& args, QString& out, QString& err) {
     }
   }
   request.kontodatei = QFileInfo(QString::fromStdString(plan)).fileName().toStdString();
-  if (!isValidEmail(options->email)) {
-    err += kTool + QString::fromUtf8(kInvalidEmail) + u'\n';
+  if (const QString refusal = emailRefusal(options->email); !refusal.isEmpty()) {
+    err += kTool + refusal + u'\n';
     return 2;
   }
   request.email = options->email;
@@ -112,10 +110,13 @@ int runUploadCommand(const QStringList& args, QString& out, QString& err) {
     const ServerSettings settings = loadServerSettings(settingsPath(*options), ServerUse::Upload);
     const UploadCopies copies(request);
     const UploadOutcome outcome = sendUpload(settings, request, copies, drawUploadCode(), &drawUploadCode);
-    out += QStringLiteral("Upload-Code: %1\n").arg(QString::fromLatin1(outcome.code.c_str()));
-    out += QStringLiteral("Kontrollseite: %1\n").arg(checkPage(settings, outcome.code, request).toString());
+    // A code that belongs to another upload is not this one's, nor is its check page.
+    if (outcome.codeFree) {
+      out += QStringLiteral("Upload-Code: %1\n").arg(QString::fromLatin1(outcome.code.c_str()));
+      out += QStringLiteral("Kontrollseite: %1\n").arg(checkPage(settings, outcome.code, request).toString());
+    }
     if (!outcome.sent) {
-      err += kTool + QString::fromUtf8(kUploadFailure) + QStringLiteral(" (") +
+      err += kTool + QString::fromUtf8(outcome.message.c_str()) + QStringLiteral(" (") +
              QString::fromUtf8(outcome.detail.c_str()) + QStringLiteral(")\n");
       return 1;
     }
@@ -129,12 +130,13 @@ int runUploadCommand(const QStringList& args, QString& out, QString& err) {
 }
 
 int runUpdateCheckCommand(const QStringList& args, QString& out, QString& err) {
-  const std::optional<Options> options = parse(args, false, err);
-  if (!options) return 2;
-  if (!options->positional.isEmpty()) {
-    err += kTool + QStringLiteral("Aufruf: kolvtool update-check [--server-settings DATEI]\n");
-    return 2;
-  }
+  static const Syntax syntax{{{"server-settings"}},
+                             0,
+                             QStringLiteral("kolvtool update-check [--server-settings DATEI]"),
+                             onlineUsage};
+  int code = 0;
+  const std::optional<Options> options = parse(args, syntax, out, err, code);
+  if (!options) return code;
   const std::string own = ownVersion();
   out += QStringLiteral("Eigene Version: %1\n").arg(QString::fromStdString(own));
   try {
@@ -150,7 +152,65 @@ int runUpdateCheckCommand(const QStringList& args, QString& out, QString& err) {
   return 1;
 }
 
-QString onlineToolUsage() {
+int runUpdateCommand(const QStringList& args, QString& out, QString& err) {
+  return runUpdateCommand(args, out, err, buildUpdateKey());
+}
+
+int runUpdateCommand(const QStringList& args, QString& out, QString& err, const std::string& publicKey) {
+  static const Syntax syntax{{{"program-folder"}, {"server-settings"}},
+                             0,
+                             QStringLiteral("kolvtool update --program-folder ORDNER [--server-settings DATEI]"),
+                             onlineUsage};
+  int code = 0;
+  const std::optional<Options> options = parse(args, syntax, out, err, code);
+  if (!options) return code;
+  if (!options->positional.isEmpty() || options->programFolder.isEmpty()) {
+    err += kTool + QStringLiteral("Aufruf: kolvtool update --program-folder ORDNER [--server-settings DATEI]\n");
+    return 2;
+  }
+  const QFileInfo folderInfo(options->programFolder);
+  if (!folderInfo.isDir()) {
+    err += kTool + QStringLiteral("Den Ordner %1 gibt es nicht.\n").arg(options->programFolder);
+    return 2;
+  }
+  const std::string folder = QDir(folderInfo.absoluteFilePath()).absolutePath().toStdString() + "/";
+  const QString program = QString::fromStdString(folder + kProgramFile);
+  const QString old = QString::fromStdString(folder + kOldProgramFile);
+  if (!QFileInfo(program).isFile()) {
+    err += kTool + QStringLiteral("Im Ordner %1 gibt es kein Programm %2.\n")
+                       .arg(QString::fromStdString(folder), QString::fromLatin1(kProgramFile));
+    return 1;
+  }
+  const std::optional<std::string> own = programFileVersion(program.toStdString());
+  if (!own) {
+    err += kTool + QStringLiteral("Die Version des Programms %1 ist nicht zu erkennen.\n").arg(program);
+    return 1;
+  }
+  try {
+    const std::string settingsFile = options->settingsFile.isEmpty() ? serverSettingsPath(folder)
+                                                                      : options->settingsFile.toStdString();
+    const ServerSettings settings = loadServerSettings(settingsFile, ServerUse::Download);
+    const InstallFolders folders{folder, util::dataFolderFor(folder)};
+    const UpdateOutcome outcome = updateInstallation(settings, folders, *own, publicKey);
+    const QString ownText = QString::fromStdString(*own);
+    const QString published = QString::fromStdString(outcome.published);
+    if (!outcome.installed) {
+      out += QString::fromUtf8("Das Programm %1 ist auf dem neuesten Stand (Version %2, veröffentlicht: %3).\n")
+                 .arg(program, ownText, published);
+    } else {
+      out += QString::fromUtf8("Version %1 ist installiert: %2 (die bisherige Version %3 liegt in %4).\n")
+                 .arg(published, program, ownText, old);
+    }
+    return 0;
+  } catch (const Error& e) {
+    err += failure(e);
+  } catch (const std::exception& e) {
+    err += kTool + QString::fromUtf8(e.what()) + u'\n';
+  }
+  return 1;
+}
+
+QString onlineUsage() {
   return QString::fromUtf8(
       "Aufruf: kolvtool upload JOURNAL.dbf --email ADRESSE [--remark ZEILE]... [--server-settings DATEI]\n"
       "\n"
@@ -162,10 +222,19 @@ QString onlineToolUsage() {
       "\n"
       "Gibt die eigene und die auf dem Server veröffentlichte Programmversion aus.\n"
       "\n"
-      "Die Server-Einstellungen stehen in kolv-server.ini neben kolvtool, wenn --server-settings\n"
-      "keine andere Datei nennt.\n"
-      "Rückgabewert: 0 bei Erfolg, 1 wenn der Server nicht erreichbar ist oder die Einstellungen\n"
-      "fehlen, 2 bei falschen Optionen oder Dateien.\n");
+      "Aufruf: kolvtool update --program-folder ORDNER [--server-settings DATEI]\n"
+      "\n"
+      "Aktualisiert das Programm kolv2015 in ORDNER wie das Update im Programm, ohne es zu starten:\n"
+      "ist die veröffentlichte Version neuer als die des Programms und passt ihre Signatur, wird sie\n"
+      "ORDNER/kolv2015 (die bisherige wird ORDNER/kolv2015.old), dazu die Vorlagen und Handbücher.\n"
+      "Sonst bleibt ORDNER unverändert. Die Server-Einstellungen sind die des Ordners\n"
+      "(ORDNER/kolv-server.ini), wenn --server-settings keine andere Datei nennt.\n"
+      "\n"
+      "Die Server-Einstellungen von upload und update-check stehen in kolv-server.ini neben\n"
+      "kolvtool, wenn --server-settings keine andere Datei nennt.\n"
+      "Rückgabewert: 0 bei Erfolg (auch wenn es nichts zu aktualisieren gibt), 1 wenn der Server nicht\n"
+      "erreichbar ist, die Einstellungen fehlen oder das Update nicht gelingt, 2 bei falschen Optionen\n"
+      "oder Dateien.\n");
 }
 
-}  // namespace online
+}  // namespace tool

@@ -5,15 +5,14 @@
 
 #include "tool/tooloptions.h"
 
-namespace print {
+namespace tool {
 
 // Prints the list the options name to their PDF file through the printer surface; returns a
 // notice for the user (no account chosen) or nothing.
-// Throws print::Error, data::Error or dbase::Error with a German message.
+// Throws BadCall, print::Error, data::Error or dbase::Error with a German message.
 QString printListToPdf(const ListOptions& options);
 
-// `kolvtool` with its arguments (without the program name): 0 done, 2 bad options or files.
-// What the tool prints goes to out (help) and err (messages).
-int runTool(const QStringList& args, QString& out, QString& err);
+// `kolvtool list`: args from the command's name on; 0 done, 2 bad options or files.
+int runListCommand(const QStringList& args, QString& out, QString& err);
 
-}  // namespace print
+}  // namespace tool

@@ -19,28 +19,28 @@
 #include "dbase/error.h"
 #include "dbase/paths.h"
 #include "gui/print/printersurface.h"
+#include "tool/commandline.h"
 
-namespace statement {
+namespace tool {
 
 namespace {
 
-[[noreturn]] void fail(const QString& message) {
-  throw print::Error(print::ErrorCode::BadArgument, message.toStdString());
-}
+using statement::FormChoice;
+
+[[noreturn]] void fail(const QString& message) { throw BadCall(message); }
 
 struct ToolOptions {
-  QString command;
+  bool workbook = false;  // xlsx instead of the forms' PDF
   QString journal;
   QString plan;
   QString output;  // --pdf or --out
   FormChoice form = FormChoice::All;
 };
 
-ToolOptions parse(const QString& command, const QStringList& args) {
+ToolOptions read(const CommandLine& line, bool workbook) {
   ToolOptions o;
-  o.command = command;
-  const bool pdf = o.command == QLatin1String("statement");
-  const QString outputOption = pdf ? QStringLiteral("--pdf") : QStringLiteral("--out");
+  o.workbook = workbook;
+  const QString output = workbook ? QStringLiteral("out") : QStringLiteral("pdf");
   static const std::map<QString, FormChoice> forms = {
       {QStringLiteral("all"), FormChoice::All},
       {QStringLiteral("1"), FormChoice::TitlePage},
@@ -48,32 +48,18 @@ ToolOptions parse(const QString& command, const QStringList& args) {
       {QStringLiteral("3"), FormChoice::AssetStatement},
       {QStringLiteral("4"), FormChoice::AccountBreakdown},
   };
-  for (int i = 1; i < args.size(); ++i) {
-    const QString& a = args[i];
-    auto value = [&]() -> QString {
-      if (i + 1 >= args.size()) fail(QStringLiteral("%1 braucht einen Wert.").arg(a));
-      return args[++i];
-    };
-    if (a == outputOption) {
-      o.output = value();
-    } else if (a == QLatin1String("--plan")) {
-      o.plan = value();
-    } else if (pdf && a == QLatin1String("--form")) {
-      const QString f = value();
-      const auto it = forms.find(f);
-      if (it == forms.end())
-        fail(QStringLiteral("Unbekanntes Formular \"%1\" (--form all, 1, 2, 3 oder 4).").arg(f));
-      o.form = it->second;
-    } else if (a.startsWith(QLatin1String("--"))) {
-      fail(QStringLiteral("Unbekannte Option \"%1\".").arg(a));
-    } else if (o.journal.isEmpty()) {
-      o.journal = a;
-    } else {
-      fail(QStringLiteral("Zu viele Dateien: \"%1\".").arg(a));
-    }
+  if (!workbook && line.isSet(QStringLiteral("form"))) {
+    const QString f = line.value(QStringLiteral("form"));
+    const auto it = forms.find(f);
+    if (it == forms.end())
+      fail(QStringLiteral("Unbekanntes Formular \"%1\" (--form all, 1, 2, 3 oder 4).").arg(f));
+    o.form = it->second;
   }
+  o.journal = line.file();
+  o.plan = line.value(QStringLiteral("plan"));
+  o.output = line.value(output);
   if (o.journal.isEmpty()) fail(QStringLiteral("Die Journaldatei (JOURNAL.dbf) fehlt."));
-  if (o.output.isEmpty()) fail(QStringLiteral("%1 fehlt.").arg(outputOption));
+  if (o.output.isEmpty()) fail(QStringLiteral("--%1 fehlt.").arg(output));
   return o;
 }
 
@@ -124,7 +110,7 @@ YearPair resolvePair(const ToolOptions& o) {
 }
 
 // The tool prints through a PDF printer: one document for the whole production.
-class PdfOutput : public FormOutput {
+class PdfOutput : public statement::FormOutput {
  public:
   explicit PdfOutput(const QString& path) : path_(path) {}
   bool openPrinter(print::PageEngine& e) override {
@@ -153,9 +139,10 @@ void run(const ToolOptions& o) {
   const YearPair pair = resolvePair(o);
   const data::Entries journal = data::readJournal(pair.journalPath);
   const data::PlanLookup plan = data::PlanLookup::load(pair.planPath);
-  if (o.command == QLatin1String("xlsx")) {
-    const Workbook book = buildWorkbook(journal, plan, pair.digits.left(4) + u'/' + pair.digits.mid(4));
-    writeXlsx(book, o.output);
+  if (o.workbook) {
+    const statement::Workbook book =
+        statement::buildWorkbook(journal, plan, pair.digits.left(4) + u'/' + pair.digits.mid(4));
+    statement::writeXlsx(book, o.output);
     return;
   }
   util::ProgramValues values;
@@ -163,45 +150,55 @@ void run(const ToolOptions& o) {
   print::PageEngine e;
   e.settings = print::printSettings(values);
   e.output = print::kPrinter;
-  const FormSource source{journal, plan, formTitle(plan, pair.digits.left(4).toStdString(), versionText())};
+  const statement::FormSource source{
+      journal, plan, statement::formTitle(plan, pair.digits.left(4).toStdString(), versionText())};
   PdfOutput output(o.output);
-  produceForms(e, source, o.form, output);
+  statement::produceForms(e, source, o.form, output);
 }
 
-int runCommand(const QString& command, const QStringList& args, QString& out, QString& err) {
-  if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
-    out = statementToolUsage();
-    return 0;
-  }
-  try {
-    run(parse(command, args));
-    return 0;
-  } catch (const print::Error& e) {
-    err = QString::fromUtf8(e.what());
-  } catch (const Error& e) {
-    err = QString::fromUtf8(e.what());
-  } catch (const data::Error& e) {
-    err = QString::fromUtf8(e.what());
-  } catch (const dbase::Error& e) {
-    err = QString::fromUtf8(e.what());
-  }
-  err = QStringLiteral("kolvtool: ") + err + u'\n';
-  return 2;
+int runYearCommand(const QStringList& args, const Syntax& syntax, bool workbook, QString& out, QString& err) {
+  return runCommand(args, syntax, out, err, [&](const CommandLine& line) {
+    const ToolOptions options = read(line, workbook);
+    QString failure;
+    try {
+      run(options);
+      return 0;
+    } catch (const print::Error& e) {
+      failure = QString::fromUtf8(e.what());
+    } catch (const statement::Error& e) {
+      failure = QString::fromUtf8(e.what());
+    } catch (const data::Error& e) {
+      failure = QString::fromUtf8(e.what());
+    } catch (const dbase::Error& e) {
+      failure = QString::fromUtf8(e.what());
+    }
+    throw BadCall(failure);
+  });
 }
 
 }  // namespace
 
 int runStatementCommand(const QStringList& args, QString& out, QString& err) {
-  return runCommand(QStringLiteral("statement"), args, out, err);
+  static const Syntax syntax{
+      {{"pdf"}, {"plan"}, {"form"}},
+      1,
+      QStringLiteral(
+          "kolvtool statement JOURNAL.dbf [--form FORMULAR] --pdf AUSGABE.pdf [--plan KONTENPLAN.dbf]"),
+      statementUsage};
+  return runYearCommand(args, syntax, false, out, err);
 }
 
 int runWorkbookCommand(const QStringList& args, QString& out, QString& err) {
-  return runCommand(QStringLiteral("xlsx"), args, out, err);
+  static const Syntax syntax{
+      {{"out"}, {"plan"}},
+      1,
+      QStringLiteral("kolvtool xlsx JOURNAL.dbf --out MAPPE.xlsx [--plan KONTENPLAN.dbf]"),
+      statementUsage};
+  return runYearCommand(args, syntax, true, out, err);
 }
 
-QString statementToolUsage() {
+QString statementUsage() {
   return QStringLiteral(
-      "\n"
       "Aufruf: kolvtool statement JOURNAL.dbf [--form FORMULAR] --pdf AUSGABE.pdf [--plan KONTENPLAN.dbf]\n"
       "\n"
       "Druckt die Jahresrechnung als PDF, wie der Ausdruck von \"Abrechnung - Sorvat\" im Druckmenü.\n"
@@ -221,4 +218,4 @@ QString statementToolUsage() {
       "--plan nennt ihn ausdrücklich. Das Rechnungsjahr kommt aus dem Dateinamen.\n");
 }
 
-}  // namespace statement
+}  // namespace tool

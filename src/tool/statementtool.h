@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace statement {
+namespace tool {
 
 // `kolvtool statement JOURNAL.dbf [--form all|1|2|3|4] --pdf OUT.pdf [--plan PLAN.dbf]`: the
 // annual statement as PDF. Arguments from the command's name on: 0 done, 2 bad options or files.
@@ -11,7 +11,7 @@ namespace statement {
 int runStatementCommand(const QStringList& args, QString& out, QString& err);
 // `kolvtool xlsx JOURNAL.dbf --out FILE.xlsx [--plan PLAN.dbf]`: the export's workbook.
 int runWorkbookCommand(const QStringList& args, QString& out, QString& err);
-// The part of `kolvtool --help` about the two commands.
-QString statementToolUsage();
+// The usage of both commands.
+QString statementUsage();
 
-}  // namespace statement
+}  // namespace tool

@@ -2,9 +2,8 @@
 
 #include "core/data/datetext.h"
 #include "core/print/accountchoice.h"
-#include "core/print/error.h"
 
-namespace print {
+namespace tool {
 
 namespace {
 
@@ -15,36 +14,38 @@ std::optional<dbase::Date> date(const QString& text) {
 
 }  // namespace
 
-ListInput toolListInput(const ListOptions& o, data::YearData& year, PageEngine& e, QString& notice) {
-  const bool byMainGroup = applyChoice(e, {o.kind, o.selectionKind(), kPrinter});
-  ListInput input;
-  if (o.kind == ListChoice::DayJournal) {
-    JournalRange range;
+print::ListInput toolListInput(const ListOptions& o, data::YearData& year, print::PageEngine& e,
+                               QString& notice) {
+  const print::ListSpec& list = print::listSpec(o.kind);
+  const bool byMainGroup = print::applyChoice(e, {o.kind, o.selectionKind(), print::kPrinter});
+  print::ListInput input;
+  if (list.journalRange) {
+    print::JournalRange range;
     if (!o.fromDate.isEmpty()) {
       range = {true, o.fromDate, o.toDate};
     } else {
       range.from = o.from.isEmpty() ? QStringLiteral("1") : o.from;
-      range.to = o.to.isEmpty() ? QString::number(journalBounds(year.journal()).lastNumber) : o.to;
+      range.to = o.to.isEmpty() ? QString::number(print::journalBounds(year.journal()).lastNumber) : o.to;
     }
-    input.journal = prepareJournal(year.journal(), range);
-  } else if (e.accountListing == 1) {
-    ChoiceRequest request;
+    input.journal = print::prepareJournal(year.journal(), range);
+  } else if (list.accounts != print::AccountChoice::None) {
+    print::ChoiceRequest request;
     request.byMainGroup = byMainGroup;
-    request.chosen = o.codes.isEmpty() ? choiceEntries(year.plan(), request.byMainGroup) : o.codes;
+    request.chosen = o.codes.isEmpty() ? print::choiceEntries(year.plan(), request.byMainGroup) : o.codes;
     request.withDetails = o.detail;
     request.selectionKind = o.selectionKind();
     request.text = o.text.value_or(QString());
-    request.journalStart = journalBounds(year.journal()).firstDate;
+    request.journalStart = print::journalBounds(year.journal()).firstDate;
     request.startDate = date(o.startDate);
     request.endDate = date(o.endDate);
-    switch (buildAccountQuery(year, request, input.accounts)) {
-      case ChoiceOutcome::Ok:
+    switch (print::buildAccountQuery(year, request, input.accounts)) {
+      case print::ChoiceOutcome::Ok:
         break;
-      case ChoiceOutcome::NoneChosen:
-        notice = noneChosenMessage(request.byMainGroup);
+      case print::ChoiceOutcome::NoneChosen:
+        notice = print::noneChosenMessage(request.byMainGroup);
         break;
-      case ChoiceOutcome::TooMany:
-        throw Error(ErrorCode::BadArgument, tooManyMessage().toStdString());
+      case print::ChoiceOutcome::TooMany:
+        throw BadCall(print::tooManyMessage());
     }
   } else {
     input.selection.text = o.text.value_or(QString());
@@ -54,4 +55,4 @@ ListInput toolListInput(const ListOptions& o, data::YearData& year, PageEngine& 
   return input;
 }
 
-}  // namespace print
+}  // namespace tool

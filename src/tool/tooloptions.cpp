@@ -1,27 +1,42 @@
 #include "tool/tooloptions.h"
 
-#include <map>
+#include <functional>
 
 #include "core/data/datetext.h"
-#include "core/print/error.h"
 
-namespace print {
+namespace tool {
 
 namespace {
 
-[[noreturn]] void fail(const QString& message) { throw Error(ErrorCode::BadArgument, message.toStdString()); }
+using print::AccountChoice;
+using print::ListSpec;
 
-const std::map<QString, ListChoice>& kinds() {
-  static const std::map<QString, ListChoice> all = {
-      {QStringLiteral("journal"), ListChoice::DayJournal},
-      {QStringLiteral("alle"), ListChoice::AllMovements},
-      {QStringLiteral("unter"), ListChoice::MainAndSubGroups},
-      {QStringLiteral("haupt"), ListChoice::MainGroupsOnly},
-      {QStringLiteral("kassa"), ListChoice::CashStatus},
-      {QStringLiteral("hauptwahl"), ListChoice::ChosenMainGroups},
-      {QStringLiteral("kontenplan"), ListChoice::AccountPlan},
-  };
-  return all;
+[[noreturn]] void fail(const QString& message) { throw BadCall(message); }
+
+// The lists the tool prints, in the order of the menu.
+std::vector<const ListSpec*> toolLists() {
+  std::vector<const ListSpec*> found;
+  for (const ListSpec& list : print::lists())
+    if (list.toolName) found.push_back(&list);
+  return found;
+}
+
+// The tool's names of the lists that pass, as "a, b und c".
+QString namesOf(const std::function<bool(const ListSpec&)>& passes, const QString& lastSeparator) {
+  QStringList names;
+  for (const ListSpec* list : toolLists())
+    if (passes(*list)) names << QString::fromLatin1(list->toolName);
+  if (names.size() < 2) return names.join(QString());
+  const QString last = names.takeLast();
+  return names.join(QStringLiteral(", ")) + lastSeparator + last;
+}
+
+bool takesAccounts(const ListSpec& list) { return list.accounts != AccountChoice::None; }
+
+const ListSpec& listNamed(const QString& name) {
+  for (const ListSpec* list : toolLists())
+    if (name == QLatin1String(list->toolName)) return *list;
+  fail(QStringLiteral("Unbekannte Liste \"%1\" (--kind).").arg(name));
 }
 
 void requireDate(const QString& option, const QString& value) {
@@ -44,119 +59,120 @@ bool isCode(const QString& code, int digits) {
 
 }  // namespace
 
-ListOptions parseListOptions(const QStringList& args) {
-  ListOptions o;
-  bool kindGiven = false;
-  bool codesGiven = false;
-  for (int i = 0; i < args.size(); ++i) {
-    const QString& a = args[i];
-    auto value = [&]() -> QString {
-      if (i + 1 >= args.size()) fail(QStringLiteral("%1 braucht einen Wert.").arg(a));
-      return args[++i];
-    };
-    if (a == QLatin1String("--kind")) {
-      const QString k = value();
-      const auto it = kinds().find(k);
-      if (it == kinds().end()) fail(QStringLiteral("Unbekannte Liste \"%1\" (--kind).").arg(k));
-      o.kind = it->second;
-      kindGiven = true;
-    } else if (a == QLatin1String("--pdf")) {
-      o.pdf = value();
-    } else if (a == QLatin1String("--from")) {
-      o.from = value();
-      requireNumber(a, o.from);
-    } else if (a == QLatin1String("--to")) {
-      o.to = value();
-      requireNumber(a, o.to);
-    } else if (a == QLatin1String("--from-date")) {
-      o.fromDate = value();
-      requireDate(a, o.fromDate);
-    } else if (a == QLatin1String("--to-date")) {
-      o.toDate = value();
-      requireDate(a, o.toDate);
-    } else if (a == QLatin1String("--codes")) {
-      o.codes = value().split(u',', Qt::SkipEmptyParts);
-      codesGiven = true;
-    } else if (a == QLatin1String("--detail")) {
-      o.detail = true;
-    } else if (a == QLatin1String("--text")) {
-      o.text = value();
-    } else if (a == QLatin1String("--start-date")) {
-      o.startDate = value();
-      requireDate(a, o.startDate);
-    } else if (a == QLatin1String("--end-date")) {
-      o.endDate = value();
-      requireDate(a, o.endDate);
-    } else if (a.startsWith(QLatin1String("--"))) {
-      fail(QStringLiteral("Unbekannte Option \"%1\".").arg(a));
-    } else if (o.journal.isEmpty()) {
-      o.journal = a;
-    } else {
-      fail(QStringLiteral("Zu viele Dateien: \"%1\".").arg(a));
-    }
-  }
-  if (o.journal.isEmpty()) fail(QStringLiteral("Die Journaldatei (JOURNAL.dbf) fehlt."));
-  if (!kindGiven) fail(QStringLiteral("--kind fehlt."));
-  if (o.pdf.isEmpty()) fail(QStringLiteral("--pdf fehlt."));
+const Syntax& listSyntax() {
+  static const Syntax syntax{
+      {{"kind"},
+       {"pdf"},
+       {"from"},
+       {"to"},
+       {"from-date"},
+       {"to-date"},
+       {"codes"},
+       {"detail", false},
+       {"text"},
+       {"start-date"},
+       {"end-date"}},
+      1,
+      QStringLiteral("kolvtool list JOURNAL.dbf --kind ART --pdf AUSGABE.pdf [Optionen]"),
+      listUsage};
+  return syntax;
+}
 
-  const bool journal = o.kind == ListChoice::DayJournal;
-  const bool accounts = o.kind == ListChoice::CashStatus || o.kind == ListChoice::ChosenMainGroups;
+ListOptions readListOptions(const CommandLine& line) {
+  ListOptions o;
+  o.journal = line.file();
+  const auto option = [&](const char* name, QString& into, void (*check)(const QString&, const QString&)) {
+    const QString key = QString::fromLatin1(name);
+    if (!line.isSet(key)) return;
+    into = line.value(key);
+    if (check) check(QStringLiteral("--") + key, into);
+  };
+  option("pdf", o.pdf, nullptr);
+  option("from", o.from, requireNumber);
+  option("to", o.to, requireNumber);
+  option("from-date", o.fromDate, requireDate);
+  option("to-date", o.toDate, requireDate);
+  option("start-date", o.startDate, requireDate);
+  option("end-date", o.endDate, requireDate);
+  if (line.isSet(QStringLiteral("text"))) o.text = line.value(QStringLiteral("text"));
+  const bool codesGiven = line.isSet(QStringLiteral("codes"));
+  if (codesGiven) o.codes = line.value(QStringLiteral("codes")).split(u',', Qt::SkipEmptyParts);
+  o.detail = line.isSet(QStringLiteral("detail"));
+  const ListSpec* chosen =
+      line.isSet(QStringLiteral("kind")) ? &listNamed(line.value(QStringLiteral("kind"))) : nullptr;
+  if (o.journal.isEmpty()) fail(QStringLiteral("Die Journaldatei (JOURNAL.dbf) fehlt."));
+  if (!chosen) fail(QStringLiteral("--kind fehlt."));
+  if (o.pdf.isEmpty()) fail(QStringLiteral("--pdf fehlt."));
+  const ListSpec& list = *chosen;
+  o.kind = list.choice;
+
+  const QString und = QStringLiteral(" und ");
   const bool byNumber = !o.from.isEmpty() || !o.to.isEmpty();
   const bool byDate = !o.fromDate.isEmpty() || !o.toDate.isEmpty();
-  if ((byNumber || byDate) && !journal)
-    fail(QStringLiteral("--from/--to und --from-date/--to-date gelten nur für --kind journal."));
+  if ((byNumber || byDate) && !list.journalRange)
+    fail(QStringLiteral("--from/--to und --from-date/--to-date gelten nur für --kind %1.")
+             .arg(namesOf([](const ListSpec& l) { return l.journalRange; }, und)));
   if (byNumber && byDate) fail(QStringLiteral("Entweder --from/--to oder --from-date/--to-date."));
   if (byDate && (o.fromDate.isEmpty() || o.toDate.isEmpty()))
     fail(QStringLiteral("--from-date und --to-date gehören zusammen."));
-  if (codesGiven && !accounts) fail(QStringLiteral("--codes gilt nur für --kind kassa und hauptwahl."));
-  if (o.detail && !accounts) fail(QStringLiteral("--detail gilt nur für --kind kassa und hauptwahl."));
+  for (const auto& [given, name] : {std::pair{codesGiven, "--codes"}, std::pair{o.detail, "--detail"}})
+    if (given && !takesAccounts(list))
+      fail(QStringLiteral("%1 gilt nur für --kind %2.")
+               .arg(QString::fromLatin1(name), namesOf(takesAccounts, und)));
   const bool dates = !o.startDate.isEmpty() || !o.endDate.isEmpty();
   if (dates && (o.startDate.isEmpty() || o.endDate.isEmpty()))
     fail(QStringLiteral("--start-date und --end-date gehören zusammen."));
   if (o.text && dates) fail(QStringLiteral("Entweder --text oder --start-date/--end-date."));
-  if ((o.text || dates) && (journal || o.kind == ListChoice::AccountPlan))
-    fail(QStringLiteral("--text und --start-date/--end-date gelten nicht für journal und kontenplan."));
+  if ((o.text || dates) && !list.selection)
+    fail(QStringLiteral("--text und --start-date/--end-date gelten nicht für %1.")
+             .arg(namesOf([](const ListSpec& l) { return !l.selection; }, und)));
   if (o.text && o.text->isEmpty()) fail(QStringLiteral("--text braucht einen Text."));
-  const int digits = o.kind == ListChoice::ChosenMainGroups ? 2 : 4;
+  const bool mainGroups = list.accounts == AccountChoice::MainGroups;
+  const int digits = mainGroups ? 2 : 4;
   for (QString& code : o.codes) {
     code = code.trimmed().toUpper();
     if (!isCode(code, digits))
       fail(QStringLiteral("\"%1\" ist kein %2.")
-               .arg(code, digits == 2 ? QStringLiteral("Hauptgruppencode wie A05")
-                                      : QStringLiteral("Kassencode wie C0101")));
+               .arg(code, mainGroups ? QStringLiteral("Hauptgruppencode wie A05")
+                                     : QStringLiteral("Kassencode wie C0101")));
   }
   return o;
 }
 
-QString toolUsage() {
+QString listUsage() {
+  QString kinds;
+  for (const ListSpec* list : toolLists())
+    kinds +=
+        QStringLiteral("  %1%2\n")
+            .arg(QString::fromLatin1(list->toolName).leftJustified(13), QString::fromUtf8(list->caption));
+  const QString selectable = QStringLiteral("(") +
+                             namesOf([](const ListSpec& l) { return l.selection; }, QStringLiteral(", ")) +
+                             u')';
   return QStringLiteral(
-      "Aufruf: kolvtool list JOURNAL.dbf --kind ART --pdf AUSGABE.pdf [Optionen]\n"
-      "\n"
-      "Druckt eine Liste eines Rechnungsjahres als PDF, mit derselben Seitengestaltung wie der\n"
-      "Ausdruck im Druckmenü. Der Kontenplan ist das kw-Gegenstück der Journaldatei im selben\n"
-      "Ordner; Ränder, Schrift und Rahmenlinien kommen aus kolv.INI dieses Ordners, wenn es sie gibt.\n"
-      "\n"
-      "ART:\n"
-      "  journal      Tagesjournal\n"
-      "  alle         Alle Bewegungen\n"
-      "  unter        Haupt- und Untergruppen\n"
-      "  haupt        Nur Hauptgruppen\n"
-      "  kassa        Kassastand\n"
-      "  hauptwahl    Auswahl - Hauptgruppe\n"
-      "  kontenplan   Kontenplan\n"
-      "\n"
-      "Optionen:\n"
-      "  --from N --to N                     journal: Nummernbereich (ohne: alle Einträge)\n"
-      "  --from-date TT.MM.JJJJ --to-date TT.MM.JJJJ\n"
-      "                                      journal: Datumsbereich\n"
-      "  --codes C0101,C0201                 kassa: Kassenkonten; hauptwahl: Hauptgruppen wie A05\n"
-      "                                      (ohne: alle angebotenen, höchstens 181)\n"
-      "  --detail                            kassa, hauptwahl: mit Detailansicht\n"
-      "  --text T                            Textauswahl (alle, unter, haupt, kassa, hauptwahl)\n"
-      "  --start-date D --end-date D         Datumauswahl (alle, unter, haupt, kassa, hauptwahl)\n"
-      "  --help                              diese Hilfe\n"
-      "\n"
-      "Rückgabewert: 0 bei Erfolg, 2 bei falschen Optionen oder Dateien.\n");
+             "Aufruf: kolvtool list JOURNAL.dbf --kind ART --pdf AUSGABE.pdf [Optionen]\n"
+             "\n"
+             "Druckt eine Liste eines Rechnungsjahres als PDF, mit derselben Seitengestaltung wie der\n"
+             "Ausdruck im Druckmenü. Der Kontenplan ist das kw-Gegenstück der Journaldatei im selben\n"
+             "Ordner; Ränder, Schrift und Rahmenlinien kommen aus kolv.INI dieses Ordners, wenn es sie "
+             "gibt.\n"
+             "\n"
+             "ART:\n") +
+         kinds +
+         QStringLiteral(
+             "\n"
+             "Optionen:\n"
+             "  --from N --to N                     journal: Nummernbereich (ohne: alle Einträge)\n"
+             "  --from-date TT.MM.JJJJ --to-date TT.MM.JJJJ\n"
+             "                                      journal: Datumsbereich\n"
+             "  --codes C0101,C0201                 kassa: Kassenkonten; hauptwahl: Hauptgruppen wie A05\n"
+             "                                      (ohne: alle angebotenen, höchstens 181)\n"
+             "  --detail                            kassa, hauptwahl: mit Detailansicht\n"
+             "  --text T                            Textauswahl %1\n"
+             "  --start-date D --end-date D         Datumauswahl %1\n"
+             "  --help                              diese Hilfe\n"
+             "\n"
+             "Rückgabewert: 0 bei Erfolg, 2 bei falschen Optionen oder Dateien.\n")
+             .arg(selectable);
 }
 
-}  // namespace print
+}  // namespace tool

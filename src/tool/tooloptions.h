@@ -5,14 +5,15 @@
 #include <optional>
 
 #include "core/print/menuchoice.h"
+#include "tool/commandline.h"
 
-namespace print {
+namespace tool {
 
-// `kolvtool list JOURNAL.dbf --kind KIND --pdf OUT.pdf [options]`, as parsed.
+// `kolvtool list JOURNAL.dbf --kind KIND --pdf OUT.pdf [options]`, as read.
 struct ListOptions {
   QString journal;
   QString pdf;
-  ListChoice kind = ListChoice::AllMovements;
+  print::ListChoice kind = print::ListChoice::AllMovements;
   QString from, to;          // journal by numbers
   QString fromDate, toDate;  // journal by dates
   QStringList codes;         // cash accounts (kassa) or main groups (hauptwahl)
@@ -20,12 +21,16 @@ struct ListOptions {
   std::optional<QString> text;
   QString startDate, endDate;  // date selection
 
-  int selectionKind() const { return text ? 1 : (startDate.isEmpty() ? 0 : 2); }
+  print::SelectionKind selectionKind() const {
+    return text ? print::kTextSelection : (startDate.isEmpty() ? print::kNoSelection : print::kDateSelection);
+  }
 };
 
-// Parses the arguments after "list"; throws print::Error (BadArgument) with a German message.
-ListOptions parseListOptions(const QStringList& args);
-// The text of --help.
-QString toolUsage();
+// The options and files of `kolvtool list`.
+const Syntax& listSyntax();
+// Checks what the command line holds against the chosen list; throws BadCall with a German message.
+ListOptions readListOptions(const CommandLine& line);
+// The text of `kolvtool list --help`; the kinds come from the list table.
+QString listUsage();
 
-}  // namespace print
+}  // namespace tool

@@ -11,47 +11,24 @@
 #include "core/years/folderchange.h"
 #include "core/years/yearbackup.h"
 #include "dbase/paths.h"
+#include "tool/commandline.h"
 
-namespace years {
+namespace tool {
 
 namespace {
 
-struct Options {
-  QString file;    // the journal or backup journal
-  QString folder;  // --into or --to
+// The one file of the call and the folder of its option (--to, --into); throws BadCall.
+struct Call {
+  QString file;
+  QString folder;
 };
 
-// COMMAND FILE --option FOLDER, in any order of file and option.
-std::optional<Options> parse(const QStringList& args, const QString& option, const QString& call,
-                             QString& err) {
-  Options o;
-  for (int i = 1; i < args.size(); ++i) {
-    const QString& a = args[i];
-    if (a == option) {
-      if (i + 1 >= args.size()) {
-        err += QStringLiteral("kolvtool: %1 braucht einen Ordner.\n").arg(option);
-        return std::nullopt;
-      }
-      o.folder = args[++i];
-    } else if (a.startsWith(QLatin1String("--"))) {
-      err += QStringLiteral("kolvtool: Unbekannte Option \"%1\". Aufruf: %2\n").arg(a, call);
-      return std::nullopt;
-    } else if (o.file.isEmpty()) {
-      o.file = a;
-    } else {
-      err += QStringLiteral("kolvtool: Zu viele Dateien: \"%1\". Aufruf: %2\n").arg(a, call);
-      return std::nullopt;
-    }
-  }
-  if (o.file.isEmpty() || o.folder.isEmpty()) {
-    err += QStringLiteral("kolvtool: Aufruf: %1\n").arg(call);
-    return std::nullopt;
-  }
-  if (const std::string why = util::folderProblem(o.folder.toStdString()); !why.empty()) {
-    err += QStringLiteral("kolvtool: Den Ordner %1 %2.\n").arg(o.folder, QString::fromStdString(why));
-    return std::nullopt;
-  }
-  return o;
+Call fileAndFolder(const CommandLine& line, const QString& option) {
+  const Call call{line.file(), line.value(option)};
+  if (call.file.isEmpty() || call.folder.isEmpty()) throw line.usageError();
+  if (const std::string why = util::folderProblem(call.folder.toStdString()); !why.empty())
+    throw BadCall(QStringLiteral("Den Ordner %1 %2.").arg(call.folder, QString::fromStdString(why)));
+  return call;
 }
 
 QString messages(const util::ScriptedPrompter& prompter) {
@@ -75,13 +52,13 @@ std::unique_ptr<util::DataFolderLock> lockForWriting(const std::string& datenpfa
   }
   // A folder nobody can write has no other writer either; what it refuses, the command reports.
   if (lock->held()) {
-    const std::string finished = leftoversMessage(finishInterruptedChanges(datenpfad));
+    const std::string finished = years::leftoversMessage(years::finishInterruptedChanges(datenpfad));
     if (!finished.empty()) err += QStringLiteral("kolvtool: ") + QString::fromStdString(finished) + u'\n';
   }
   return lock;
 }
 
-QString yearToolUsage() {
+QString yearUsage() {
   return QString::fromUtf8(
       "Aufruf: kolvtool backup JOURNAL.dbf --to ORDNER\n"
       "  Sichert das Rechnungsjahr (die Journaldatei und ihren Kontenplan, das kw-Gegenstück im selben\n"
@@ -95,68 +72,66 @@ QString yearToolUsage() {
 }
 
 int runRestoreCommand(const QStringList& args, QString& out, QString& err) {
-  const QString call = QStringLiteral("kolvtool restore SICHERUNG.dbf --into DATENORDNER");
-  const std::optional<Options> o = parse(args, QStringLiteral("--into"), call, err);
-  if (!o) return 2;
-  if (const std::string why = util::fileProblem(o->file.toStdString()); !why.empty()) {
-    err += QStringLiteral("kolvtool: Die Datei %1 %2.\n").arg(o->file, QString::fromStdString(why));
-    return 2;
-  }
-  util::ScriptedPrompter prompter;
-  const std::string datenpfad = QDir(o->folder).absolutePath().toStdString() + "/";
-  const auto lock = lockForWriting(datenpfad, QStringLiteral("kolvtool restore"), err);
-  if (!lock) return 1;
-  const RestoreResult result =
-      restoreYear(datenpfad, QFileInfo(o->file).absoluteFilePath().toStdString(), prompter);
-  err += messages(prompter);
-  switch (result.outcome) {
-    case RestoreResult::Outcome::Restored:
-    case RestoreResult::Outcome::Converted:
-      out += QString::fromStdString(result.journalName) + u'\n';
-      return 0;
-    case RestoreResult::Outcome::Refused:
-      return 2;
-    case RestoreResult::Outcome::Failed:
-      break;
-  }
-  return 1;
+  static const Syntax syntax{
+      {{"into"}}, 1, QStringLiteral("kolvtool restore SICHERUNG.dbf --into DATENORDNER"), yearUsage};
+  return runCommand(args, syntax, out, err, [&](const CommandLine& line) {
+    const Call call = fileAndFolder(line, QStringLiteral("into"));
+    if (const std::string why = util::fileProblem(call.file.toStdString()); !why.empty())
+      throw BadCall(QStringLiteral("Die Datei %1 %2.").arg(call.file, QString::fromStdString(why)));
+    util::ScriptedPrompter prompter;
+    const std::string dataFolder = QDir(call.folder).absolutePath().toStdString() + "/";
+    const auto lock = lockForWriting(dataFolder, QStringLiteral("kolvtool restore"), err);
+    if (!lock) return 1;
+    const years::RestoreResult result =
+        years::restoreYear(dataFolder, QFileInfo(call.file).absoluteFilePath().toStdString(), prompter);
+    err += messages(prompter);
+    switch (result.outcome) {
+      case years::RestoreResult::Outcome::Restored:
+      case years::RestoreResult::Outcome::Converted:
+        out += QString::fromStdString(result.journalName) + u'\n';
+        return 0;
+      case years::RestoreResult::Outcome::Refused:
+        return 2;
+      case years::RestoreResult::Outcome::Failed:
+        break;
+    }
+    return 1;
+  });
 }
 
 int runBackupCommand(const QStringList& args, QString& out, QString& err) {
-  const QString call = QStringLiteral("kolvtool backup JOURNAL.dbf --to ORDNER");
-  const std::optional<Options> o = parse(args, QStringLiteral("--to"), call, err);
-  if (!o) return 2;
-  const std::string name = QFileInfo(o->file).fileName().toStdString();
-  if (!isYearJournalName(name)) {
-    err += QStringLiteral(
-               "kolvtool: %1 ist keine Journaldatei eines Rechnungsjahres (kr + Jahr + Nummer + .dbf).\n")
-               .arg(o->file);
-    return 2;
-  }
-  if (const std::string why = util::fileProblem(o->file.toStdString()); !why.empty()) {
-    err += QStringLiteral("kolvtool: Die Datei %1 %2.\n").arg(o->file, QString::fromStdString(why));
-    return 2;
-  }
-  const std::string source = folderOf(o->file);
-  // A backup taken while another run changes the year would save a half-changed year.
-  const auto lock = lockForWriting(source, QStringLiteral("kolvtool backup"), err);
-  if (!lock) return 1;
-  const std::string plan =
-      QFileInfo(QString::fromStdString(dbase::resolveCaseInsensitive(source, data::planFileFor(name))))
-          .fileName()
-          .toStdString();
-  try {
-    saveYearTo(source, name, plan, QDir(o->folder).absolutePath().toStdString());
-  } catch (const Error& e) {
-    err += QStringLiteral("kolvtool: ") + QString::fromUtf8(e.what()) + u'\n';
-    return 2;
-  } catch (const std::exception& e) {
-    err += QStringLiteral("kolvtool: ") + QString::fromUtf8(e.what()) + u'\n';
-    return 1;
-  }
-  out += QString::fromStdString(name) + u'\n' + QString::fromStdString(plan) + u'\n';
-  err += QStringLiteral("kolvtool: Die Rechnungsdatei wurde erfolgreich gespeichert\n");
-  return 0;
+  static const Syntax syntax{
+      {{"to"}}, 1, QStringLiteral("kolvtool backup JOURNAL.dbf --to ORDNER"), yearUsage};
+  return runCommand(args, syntax, out, err, [&](const CommandLine& line) {
+    const Call call = fileAndFolder(line, QStringLiteral("to"));
+    const std::string name = QFileInfo(call.file).fileName().toStdString();
+    if (!years::isYearJournalName(name))
+      throw BadCall(
+          QStringLiteral("%1 ist keine Journaldatei eines Rechnungsjahres (kr + Jahr + Nummer + .dbf).")
+              .arg(call.file));
+    if (const std::string why = util::fileProblem(call.file.toStdString()); !why.empty())
+      throw BadCall(QStringLiteral("Die Datei %1 %2.").arg(call.file, QString::fromStdString(why)));
+    const std::string source = folderOf(call.file);
+    // A backup taken while another run changes the year would save a half-changed year.
+    const auto lock = lockForWriting(source, QStringLiteral("kolvtool backup"), err);
+    if (!lock) return 1;
+    const std::string plan =
+        QFileInfo(QString::fromStdString(dbase::resolveCaseInsensitive(source, data::planFileFor(name))))
+            .fileName()
+            .toStdString();
+    try {
+      years::saveYearTo(source, name, plan, QDir(call.folder).absolutePath().toStdString());
+    } catch (const years::Error& e) {
+      err += QStringLiteral("kolvtool: ") + QString::fromUtf8(e.what()) + u'\n';
+      return 2;
+    } catch (const std::exception& e) {
+      err += QStringLiteral("kolvtool: ") + QString::fromUtf8(e.what()) + u'\n';
+      return 1;
+    }
+    out += QString::fromStdString(name) + u'\n' + QString::fromStdString(plan) + u'\n';
+    err += QStringLiteral("kolvtool: Die Rechnungsdatei wurde erfolgreich gespeichert\n");
+    return 0;
+  });
 }
 
-}  // namespace years
+}  // namespace tool

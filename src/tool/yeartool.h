@@ -7,14 +7,15 @@
 
 #include "core/util/folderlock.h"
 
-namespace years {
+namespace tool {
 
 // The command-line side of backup and restore (kolvtool backup, restore), so that an office can
 // script both: args start with the command's name; out takes the files written, err the
 // messages; the result is the exit code (0 done, 1 failed while writing, 2 bad options or files).
 int runRestoreCommand(const QStringList& args, QString& out, QString& err);
 int runBackupCommand(const QStringList& args, QString& out, QString& err);
-QString yearToolUsage();
+// The usage of both commands.
+QString yearUsage();
 
 // A command that changes a data folder holds its lock from before it reads anything until it is
 // done, and first finishes or removes what a killed run left there. Without the lock (another
@@ -23,4 +24,4 @@ QString yearToolUsage();
 std::unique_ptr<util::DataFolderLock> lockForWriting(const std::string& datenpfad, const QString& holder,
                                                       QString& err);
 
-}  // namespace years
+}  // namespace tool

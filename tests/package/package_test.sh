@@ -18,7 +18,7 @@ dpkg-deb -x "$deb" "$root"
 
 program=$root/usr/lib/kolv
 for file in kolv2015 kolvtool kolvdbf kolv-installed krw/kr000000.dbf krw/kr000000.mdx krw/kw000000.dbf \
-  krw/kw000000.mdx plans/standard-de.tsv plans/standard-it.tsv; do
+  krw/kw000000.mdx plans/standard-de.tsv plans/standard-it.tsv kolv2015.chm kolv-handbuch.pdf; do
   [ -e "$program/$file" ] || fail "missing $file"
 done
 for command in kolv2015 kolvtool kolvdbf; do

@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include "core/data/amount.h"
+#include "core/data/cp1252.h"
 #include "support/printfixture.h"
 #include "support/statementfixture.h"
 
@@ -94,6 +96,46 @@ data::Entries typicalYear() {
       entry(10, "16.01.2023", " P0201", " C0201", "Rate Darlehen", 0, 5000),
       entry(11, "17.01.2023", " P0101", " P0101", "Hypothek", 1000, 0),
       entry(12, "18.01.2023", " P0101", " P0101", "Hypothek getilgt", 0, 1000),
+  };
+}
+
+std::vector<data::PlanRecord> widestPlanRecords() {
+  const std::string widest(60, 'W');
+  const std::string longText = data::utf8ToCp1252("Überweisungen an die Diözese für Sonderkollekten und Gebühren");
+  std::vector<data::PlanRecord> records = stmttest::planRecords();
+  for (data::PlanRecord& r : records) {
+    if (r.cod == "  PFAR") {
+      r.text = widest;
+      r.texth = widest;
+      r.texta = widest;
+    } else {
+      r.text = longText.substr(0, 60);
+      r.texth = widest;
+    }
+  }
+  data::PlanRecord shortCode;
+  shortCode.cod = " A9";
+  shortCode.text = longText.substr(0, 60);
+  shortCode.texth = widest;
+  records.push_back(shortCode);
+  return records;
+}
+
+data::Entries largestAmounts() {
+  const int64_t m = data::kMaxAmountCents;
+  return {
+      entry(1, "01.01.2023", " C0101", " C0101", "Übertrag", m, 0, 2),
+      entry(2, "01.01.2023", " C0501", " C0501", "Übertrag", 0, m, 2),
+      entry(3, "01.01.2023", " P0201", " P0201", "Übertrag", m, 0, 2),
+      entry(4, "10.01.2023", " E0101", " C0101", "Sammlung", m, 0),
+      entry(5, "11.01.2023", " E0101", " C0101", "Sammlung", m, 0),
+      entry(6, "12.01.2023", " E0102", " C0201", "Opferstock", m, 0),
+      entry(7, "13.01.2023", " E0201", " C0201", "Spende", m, 0),
+      entry(8, "14.01.2023", " A0101", " C0101", "Hostien", 0, m),
+      entry(9, "15.01.2023", " A9", " C0101", "Kurzer Code", 0, m),
+      entry(10, "16.01.2023", " C0501", " C0201", "Anleihe gekauft", 0, m),
+      entry(11, "17.01.2023", " P0201", " C0201", "Rate Darlehen", 0, m),
+      entry(12, "18.01.2023", " P0101", " P0101", "Hypothek", m, 0),
   };
 }
 

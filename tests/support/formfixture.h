@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <vector>
 
 #include "core/data/yeardata.h"
 #include "core/print/pageengine.h"
@@ -58,5 +59,13 @@ const data::PlanLookup& plan();
 // into securities, a loan repayment and a liability group that nets to zero:
 //   net worth 400,00 on 1 January, 520,00 on 31 December; liquidity at the end 470,00.
 data::Entries typicalYear();
+
+// The widest a year can be: parish, place and deanery of 60 capitals, main-group and account
+// texts of 60 characters, and a short code " A9" of its own main group.
+std::vector<data::PlanRecord> widestPlanRecords();
+
+// The largest figures: single entries of the largest amount the tables hold, positive and
+// negative, groups of one account beside groups of two, and totals beyond one entry's maximum.
+data::Entries largestAmounts();
 
 }  // namespace formtest

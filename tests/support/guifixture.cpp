@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include <QApplication>
+#include <QFile>
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
@@ -121,6 +122,16 @@ void writeEntries(app::MainWindow& main, const std::vector<data::JournalEntry>& 
     journal.post();
   }
   main.refresh();
+}
+
+QString builtHelpFile() { return QStringLiteral(KOLV_DATA_DIR "/../kolv2015.chm"); }
+
+QString builtManual() { return QStringLiteral(KOLV_DATA_DIR "/../kolv-handbuch.pdf"); }
+
+bool installBuiltHelp(const std::string& programFolder) {
+  const QString target = QString::fromStdString(programFolder) + QStringLiteral("kolv2015.chm");
+  QFile::remove(target);
+  return QFile::copy(builtHelpFile(), target);
 }
 
 void createFirstYearThroughWindow(Gui& gui) {

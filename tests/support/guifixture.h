@@ -58,6 +58,13 @@ class Gui {
 // the main window then shows them.
 void writeEntries(app::MainWindow& main, const std::vector<data::JournalEntry>& entries);
 
+// The help file and the manual the build writes from doc/help, beside the program.
+QString builtHelpFile();
+QString builtManual();
+// Puts a copy of the built help file into a program folder (with trailing '/'); false when the
+// build has none.
+bool installBuiltHelp(const std::string& programFolder);
+
 // A finished first year 2024 "St. Martin (Brixen) Eisacktal" created through the
 // file-operations window on first start, with the settings file naming it.
 void createFirstYearThroughWindow(Gui& gui);

@@ -31,6 +31,7 @@ const Topic kTopics[] = {
     {"arbeitsbereich.htm", "Der Arbeitsbereich", "<p>Journal und Eingabe</p>", 100},
     {"einstellungen.htm", "Die Einstellungen", "<p>Ränder und Schriften</p>", 1003},
     {"jahre.htm", "Die Rechnungsjahre", "<p>Öffnen, anlegen, sichern</p>", 1008},
+    {"kontenplanwahl.htm", "Kontenplan wechseln", "<p>Ein anderer Kontenplan</p>", 1020},
 };
 
 bool writeBytes(const QString& path, const QByteArray& bytes) {

@@ -112,8 +112,8 @@ Lister Lister::paper(int pageBottom) {
 
 Lister Lister::screen(int width, int height) { return Lister(print::Recorder::screen(width, height)); }
 
-Lister& Lister::draw(int listKind, const data::PlanLookup& plan, const data::Entries& journal,
-                     const print::ListInput& input, int accountListing) {
+Lister& Lister::draw(print::ListKind listKind, const data::PlanLookup& plan, const data::Entries& journal,
+                     const print::ListInput& input, bool accountListing) {
   e.listKind = listKind;
   e.accountListing = accountListing;
   if (rec.screenWidth() > 0)

@@ -60,8 +60,8 @@ class Lister {
   int pageWaits = 0;
   int endWaits = 0;
 
-  Lister& draw(int listKind, const data::PlanLookup& plan, const data::Entries& journal,
-               const print::ListInput& input = {}, int accountListing = 0);
+  Lister& draw(print::ListKind listKind, const data::PlanLookup& plan, const data::Entries& journal,
+               const print::ListInput& input = {}, bool accountListing = false);
   // Rows of page i (0-based), and of all pages with "=== page N" separators.
   QStringList page(size_t i) const { return rec.pages().at(i).rows(); }
   QStringList all() const { return rec.dump(); }

@@ -2,12 +2,15 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <sodium.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <cstdio>
 #include <filesystem>
@@ -23,15 +26,19 @@ namespace {
 const char* const kFtpScript = R"(
 import sys
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
-root, account, permissions = sys.argv[1], sys.argv[2], sys.argv[3]
+root, account, permissions, rate = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
 password = sys.stdin.readline().rstrip("\n")
 authorizer = DummyAuthorizer()
 authorizer.add_user(account, password, root, perm=permissions)
 class Handler(FTPHandler):
     pass
 Handler.authorizer = authorizer
+if rate > 0:
+    class SlowData(ThrottledDTPHandler):
+        read_limit = rate
+    Handler.dtp_handler = SlowData
 server = FTPServer(("127.0.0.1", 0), Handler)
 print("PORT", server.address[1], flush=True)
 server.serve_forever()
@@ -47,6 +54,58 @@ held = []
 while True:
     connection, _ = listener.accept()
     held.append(connection)
+)";
+
+const char* const kScriptedHttpScript = R"(
+import base64, json, socket, sys, time
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+answers = json.loads(sys.stdin.readline())
+class Handler(BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.0"
+    def log_message(self, format, *args):
+        pass
+    def do_GET(self):
+        sys.stderr.write("GET %s\n" % self.path)
+        sys.stderr.flush()
+        answer = answers.get(self.path)
+        if answer is None:
+            self.send_response(404)
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
+        body = base64.b64decode(answer["body"])
+        self.send_response(answer["status"])
+        if answer["location"]:
+            self.send_header("Location", answer["location"])
+        self.send_header("Content-Type", "text/html" if body.startswith(b"<") else "application/octet-stream")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.flush()
+        sent = 0
+        try:
+            close_after = int(answer["closeAfter"])
+            if close_after >= 0:
+                self.wfile.write(body[:close_after])
+                self.wfile.flush()
+                sent = close_after
+                self.connection.shutdown(socket.SHUT_RDWR)
+            elif answer["secondsPerByte"] > 0:
+                for i in range(len(body)):
+                    self.wfile.write(body[i:i + 1])
+                    self.wfile.flush()
+                    sent += 1
+                    time.sleep(answer["secondsPerByte"])
+            else:
+                self.wfile.write(body)
+                sent = len(body)
+        except OSError:
+            pass
+        sys.stderr.write("SENT %d OF %d %s\n" % (sent, len(body), self.path))
+        sys.stderr.flush()
+server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+server.daemon_threads = True
+print("PORT", server.server_address[1], flush=True)
+server.serve_forever()
 )";
 
 void writeFile(const std::string& path, const std::string& bytes) {
@@ -92,11 +151,16 @@ QString LocalServer::log() {
   return log_;
 }
 
+void LocalServer::kill() {
+  if (pid_ > 0) ::kill(static_cast<pid_t>(pid_), SIGKILL);
+}
+
 void LocalServer::start(const QStringList& args, const QByteArray& input) {
   // The program under test changes the current folder, which a finished test may have removed.
   process_.setWorkingDirectory(QDir::tempPath());
   process_.start(QStringLiteral(KOLV_PYTHON), args);
   if (!process_.waitForStarted(20000)) throw std::runtime_error("python does not start");
+  pid_ = process_.processId();
   if (!input.isEmpty()) process_.write(input);
   process_.closeWriteChannel();
   QByteArray output;
@@ -116,12 +180,12 @@ void LocalServer::start(const QStringList& args, const QByteArray& input) {
   throw std::runtime_error("server did not start: " + process_.readAllStandardError().toStdString());
 }
 
-FtpServer::FtpServer(const std::string& account, const std::string& password,
-                     const std::string& permissions) {
+FtpServer::FtpServer(const std::string& account, const std::string& password, const std::string& permissions,
+                     int readBytesPerSecond) {
   QDir(root_.path()).mkpath(QStringLiteral("kolv"));
   // The password reaches the server on its input, not on its command line.
   start({QStringLiteral("-c"), QString::fromUtf8(kFtpScript), root_.path(), QString::fromStdString(account),
-         QString::fromStdString(permissions)},
+         QString::fromStdString(permissions), QString::number(readBytesPerSecond)},
         QByteArray::fromStdString(password + "\n"));
 }
 
@@ -144,6 +208,30 @@ void HttpServer::put(const std::string& name, const std::string& bytes) {
 QStringList HttpServer::requests() {
   QStringList found;
   static const QRegularExpression request(QStringLiteral("\"(GET [^ \"]+)"));
+  auto matches = request.globalMatch(log());
+  while (matches.hasNext()) found << matches.next().captured(1);
+  return found;
+}
+
+ScriptedHttpServer::ScriptedHttpServer(const std::map<std::string, HttpAnswer>& answers) {
+  QJsonObject table;
+  for (const auto& [name, answer] : answers) {
+    QJsonObject entry;
+    entry[QStringLiteral("status")] = answer.status;
+    entry[QStringLiteral("body")] = QString::fromLatin1(QByteArray::fromStdString(answer.body).toBase64());
+    entry[QStringLiteral("location")] = QString::fromStdString(answer.location);
+    entry[QStringLiteral("secondsPerByte")] = answer.secondsPerByte;
+    entry[QStringLiteral("closeAfter")] = static_cast<double>(answer.closeAfterBytes);
+    table[QStringLiteral("/upload/verwaltung/") + QString::fromStdString(name)] = entry;
+  }
+  start({QStringLiteral("-c"), QString::fromUtf8(kScriptedHttpScript)},
+        QJsonDocument(table).toJson(QJsonDocument::Compact) + "\n");
+}
+
+QStringList ScriptedHttpServer::requests() {
+  QStringList found;
+  static const QRegularExpression request(QStringLiteral("^GET /upload/verwaltung/(\\S+)$"),
+                                          QRegularExpression::MultilineOption);
   auto matches = request.globalMatch(log());
   while (matches.hasNext()) found << matches.next().captured(1);
   return found;
@@ -175,6 +263,7 @@ std::string serverSettingsText(const ServerSetup& setup) {
   line("FTP-Konto", setup.account);
   line("FTP-Passwort", setup.password);
   line("Wartezeit", setup.timeoutSeconds ? std::to_string(setup.timeoutSeconds) : "");
+  line("TLS", setup.tls);
   return text;
 }
 
@@ -188,6 +277,15 @@ void writeServerSettings(const std::string& folder, const ServerSetup& setup) {
 std::string testPublicKey() { return keyPair(kTestSeed, nullptr); }
 std::string signWithTestKey(const std::string& bytes) { return sign(bytes, kTestSeed); }
 std::string signWithOtherKey(const std::string& bytes) { return sign(bytes, kOtherSeed); }
+
+std::string updateMessage(const std::string& version, const std::string& programName,
+                          const std::string& bytes) {
+  return "kolv-update\n" + version + "\n" + programName + "\n" + bytes;
+}
+
+std::string signUpdate(const std::string& version, const std::string& programName, const std::string& bytes) {
+  return signWithTestKey(updateMessage(version, programName, bytes));
+}
 
 namespace {
 LogCapture*& activeCapture() {

@@ -1,28 +1,16 @@
 // kolvtool balance, close and carry, run as the office runs them: the real program on files.
 #include <gtest/gtest.h>
 
-#include <QProcess>
-
 #include "dbase/paths.h"
 #include "support/printfixture.h"
 #include "support/statementfixture.h"
+#include "support/toolrunner.h"
 #include "support/yearfixture.h"
 
 namespace {
 
-struct ToolRun {
-  int code;
-  QString out;
-  QString err;
-};
-
-ToolRun kolvtool(const QStringList& args) {
-  QProcess process;
-  process.start(QStringLiteral(KOLVTOOL), args);
-  process.waitForFinished(120000);
-  return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-          QString::fromUtf8(process.readAllStandardError())};
-}
+using testsupport::kolvtool;
+using testsupport::ToolRun;
 
 class ClosingTool : public ::testing::Test {
  protected:

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "support/printfixture.h"
 #include "support/sampleyear.h"
-#include "tool/pdflist.h"
+#include "support/toolrunner.h"
+#include "tool/commands.h"
 
 using namespace print;
 
@@ -25,18 +25,13 @@ class PdfLists : public ::testing::Test {
 
   // Runs the tool in-process; returns its exit code.
   int tool(const QStringList& args) {
-    out.clear();
-    err.clear();
-    return runTool(args, out, err);
+    const testsupport::ToolRun run = testsupport::runCommand(tool::runKolvtool, args);
+    out = run.out;
+    err = run.err;
+    return run.code;
   }
 
-  // Text of the PDF as pdftotext -layout gives it, pages separated by form feeds.
-  QStringList pdfPages(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    EXPECT_TRUE(p.waitForFinished(60000));
-    return QString::fromUtf8(p.readAllStandardOutput()).split(u'\f', Qt::SkipEmptyParts);
-  }
+  static QStringList pdfPages(const QString& pdf) { return testsupport::pdfPages(pdf); }
 
   QTemporaryDir dir;
   QString folder, journal, out, err;
@@ -237,24 +232,22 @@ TEST_F(PdfLists, MissingPlanIsReported) {
 }
 
 TEST_F(PdfLists, ToolExecutableHelpsAndFails) {
-  QProcess p;
-  p.start(QStringLiteral(KOLVTOOL), {QStringLiteral("--help")});
-  ASSERT_TRUE(p.waitForFinished(60000));
-  EXPECT_EQ(p.exitCode(), 0);
-  const QString help = QString::fromLocal8Bit(p.readAllStandardOutput());
+  testsupport::ToolRun p = testsupport::kolvtool({QStringLiteral("--help")});
+  ASSERT_FALSE(p.crashed);
+  EXPECT_EQ(p.code, 0);
+  const QString help = p.out;
   EXPECT_TRUE(help.contains(QStringLiteral("kolvtool list JOURNAL.dbf --kind ART --pdf AUSGABE.pdf")));
   for (const char* kind : {"journal", "alle", "unter", "haupt", "kassa", "hauptwahl", "kontenplan"})
     EXPECT_TRUE(help.contains(QString::fromUtf8(kind))) << kind;
-  p.start(QStringLiteral(KOLVTOOL),
-          {QStringLiteral("list"), journal, QStringLiteral("--kind"), QStringLiteral("x")});
-  ASSERT_TRUE(p.waitForFinished(60000));
-  EXPECT_EQ(p.exitCode(), 2);
-  EXPECT_FALSE(p.readAllStandardError().isEmpty());
-  p.start(QStringLiteral(KOLVTOOL),
-          {QStringLiteral("list"), journal, QStringLiteral("--kind"), QStringLiteral("haupt"),
-           QStringLiteral("--pdf"), folder + QStringLiteral("h.pdf")});
-  ASSERT_TRUE(p.waitForFinished(120000));
-  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  p = testsupport::kolvtool({QStringLiteral("list"), journal, QStringLiteral("--kind"), QStringLiteral("x")});
+  ASSERT_FALSE(p.crashed);
+  EXPECT_EQ(p.code, 2);
+  EXPECT_FALSE(p.err.isEmpty());
+  p = testsupport::kolvtool({QStringLiteral("list"), journal, QStringLiteral("--kind"),
+                             QStringLiteral("haupt"), QStringLiteral("--pdf"),
+                             folder + QStringLiteral("h.pdf")});
+  ASSERT_FALSE(p.crashed);
+  EXPECT_EQ(p.code, 0) << p.err.toStdString();
   EXPECT_TRUE(QFile::exists(folder + QStringLiteral("h.pdf")));
 }
 
@@ -277,13 +270,11 @@ TEST_P(SettingsFiles, GiveAListOrAMessageAndNoFile) {
   ini.write(c.ini);
   ini.close();
   const QString pdf = folder + QStringLiteral("out.pdf");
-  QProcess p;
-  p.start(QStringLiteral(KOLVTOOL),
-          QStringList{QStringLiteral("list"), journal, QStringLiteral("--pdf"), pdf} + c.args);
-  ASSERT_TRUE(p.waitForFinished(300000));
-  const QString stderrText = QString::fromLocal8Bit(p.readAllStandardError());
-  ASSERT_EQ(p.exitStatus(), QProcess::NormalExit) << stderrText.toStdString();
-  EXPECT_EQ(p.exitCode(), c.exitCode) << stderrText.toStdString();
+  const testsupport::ToolRun p = testsupport::kolvtool(
+      QStringList{QStringLiteral("list"), journal, QStringLiteral("--pdf"), pdf} + c.args);
+  const QString stderrText = p.err;
+  ASSERT_FALSE(p.crashed) << stderrText.toStdString();
+  EXPECT_EQ(p.code, c.exitCode) << stderrText.toStdString();
   if (c.exitCode == 0) {
     EXPECT_FALSE(pdfPages(pdf).isEmpty());
   } else {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -11,8 +10,9 @@
 #include "core/statement/balance.h"
 #include "support/formfixture.h"
 #include "support/sampleyear.h"
+#include "support/toolrunner.h"
 #include "support/yearfixture.h"
-#include "tool/statementtool.h"
+#include "tool/commands.h"
 
 namespace {
 
@@ -25,21 +25,15 @@ class StatementTool : public ::testing::Test {
     journal = folder + QStringLiteral("kr202301.dbf");
   }
 
+  // The statement or xlsx command, as its first argument names it, in this process.
   int tool(const QStringList& args) {
-    out.clear();
-    err.clear();
-    if (!args.isEmpty() && args.first() == QLatin1String("xlsx"))
-      return statement::runWorkbookCommand(args, out, err);
-    return statement::runStatementCommand(args, out, err);
+    const testsupport::ToolRun run = testsupport::runCommand(tool::runKolvtool, args);
+    out = run.out;
+    err = run.err;
+    return run.code;
   }
 
-  // The pages as pdftotext -layout gives them.
-  static QStringList pdfPages(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    EXPECT_TRUE(p.waitForFinished(60000));
-    return QString::fromUtf8(p.readAllStandardOutput()).split(u'\f', Qt::SkipEmptyParts);
-  }
+  static QStringList pdfPages(const QString& pdf) { return testsupport::pdfPages(pdf); }
 
   // The last non-empty line of a page without its blanks: the page number "-N-" if there is one.
   static QString foot(const QString& page) {
@@ -174,21 +168,20 @@ TEST_F(StatementTool, NamesWithoutAYearNeedAPlan) {
 }
 
 TEST_F(StatementTool, ExecutableHelpsAndFails) {
-  QProcess p;
-  p.start(QStringLiteral(KOLVTOOL), {QStringLiteral("--help")});
-  ASSERT_TRUE(p.waitForFinished(60000));
-  EXPECT_EQ(p.exitCode(), 0);
-  const QString help = QString::fromLocal8Bit(p.readAllStandardOutput());
+  testsupport::ToolRun p = testsupport::kolvtool({QStringLiteral("--help")});
+  ASSERT_FALSE(p.crashed);
+  EXPECT_EQ(p.code, 0);
+  const QString help = p.out;
   EXPECT_TRUE(help.contains(QStringLiteral("kolvtool statement JOURNAL.dbf")));
   EXPECT_TRUE(help.contains(QStringLiteral("kolvtool xlsx JOURNAL.dbf --out")));
-  p.start(QStringLiteral(KOLVTOOL), {QStringLiteral("statement"), journal});
-  ASSERT_TRUE(p.waitForFinished(60000));
-  EXPECT_EQ(p.exitCode(), 2);
-  EXPECT_TRUE(QString::fromLocal8Bit(p.readAllStandardError()).contains(QStringLiteral("--pdf fehlt")));
+  p = testsupport::kolvtool({QStringLiteral("statement"), journal});
+  ASSERT_FALSE(p.crashed);
+  EXPECT_EQ(p.code, 2);
+  EXPECT_TRUE(p.err.contains(QStringLiteral("--pdf fehlt")));
   const QString xlsx = folder + QStringLiteral("p.xlsx");
-  p.start(QStringLiteral(KOLVTOOL), {QStringLiteral("xlsx"), journal, QStringLiteral("--out"), xlsx});
-  ASSERT_TRUE(p.waitForFinished(120000));
-  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  p = testsupport::kolvtool({QStringLiteral("xlsx"), journal, QStringLiteral("--out"), xlsx});
+  ASSERT_FALSE(p.crashed);
+  EXPECT_EQ(p.code, 0) << p.err.toStdString();
   EXPECT_TRUE(QFile::exists(xlsx));
 }
 

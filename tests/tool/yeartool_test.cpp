@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <filesystem>
 
 #include "dbase/paths.h"
+#include "support/toolrunner.h"
 #include "support/yearfixture.h"
 
 namespace {
@@ -15,16 +15,8 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::DataFolder;
 
-struct ToolRun {
-  int code = 0;
-  QString out, err;
-};
-
-ToolRun call(int (*command)(const QStringList&, QString&, QString&), const QStringList& args) {
-  ToolRun r;
-  r.code = command(args, r.out, r.err);
-  return r;
-}
+using testsupport::ToolRun;
+constexpr auto call = testsupport::runCommand;
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -33,22 +25,24 @@ TEST(YearTool, BackupThenRestore) {
   DataFolder folder;
   folder.createYear("2023");
   QTemporaryDir out;
-  const ToolRun backup = call(years::runBackupCommand, {QStringLiteral("backup"), q(folder.file("kr202301.dbf")),
-                                                    QStringLiteral("--to"), out.path()});
+  const ToolRun backup =
+      call(tool::runBackupCommand,
+           {QStringLiteral("backup"), q(folder.file("kr202301.dbf")), QStringLiteral("--to"), out.path()});
   EXPECT_EQ(backup.code, 0) << backup.err.toStdString();
   EXPECT_EQ(backup.out, QStringLiteral("kr202301.dbf\nkw202301.dbf\n"));
   EXPECT_TRUE(fs::exists(out.path().toStdString() + "/kw202301.dbf"));
 
   DataFolder other;
-  const ToolRun fresh = call(years::runRestoreCommand, {QStringLiteral("restore"), out.path() + "/kr202301.dbf",
-                                                    QStringLiteral("--into"), q(other.values.datenpfad)});
+  const ToolRun fresh =
+      call(tool::runRestoreCommand, {QStringLiteral("restore"), out.path() + "/kr202301.dbf",
+                                     QStringLiteral("--into"), q(other.values.datenpfad)});
   EXPECT_EQ(fresh.code, 0) << fresh.err.toStdString();
   EXPECT_EQ(fresh.out, QStringLiteral("kr202301.dbf\n"));
   EXPECT_TRUE(fs::exists(other.file("kw202301.mdx")));
 
   const ToolRun taken =
-      call(years::runRestoreCommand, {QStringLiteral("restore"), QStringLiteral("--into"),
-                                      q(folder.values.datenpfad), out.path() + "/kr202301.dbf"});
+      call(tool::runRestoreCommand, {QStringLiteral("restore"), QStringLiteral("--into"),
+                                     q(folder.values.datenpfad), out.path() + "/kr202301.dbf"});
   EXPECT_EQ(taken.code, 0);
   EXPECT_EQ(taken.out, QStringLiteral("kr202302.dbf\n"));
   EXPECT_TRUE(taken.err.contains(QStringLiteral("Sie wird nun gespeichert als: KR202302.DBF")));
@@ -69,37 +63,37 @@ TEST(YearTool, BadInput) {
     const char* message;
   };
   const Case cases[] = {
-      {"backup without folder", years::runBackupCommand, {"backup", journal}, "Aufruf: kolvtool backup"},
+      {"backup without folder", tool::runBackupCommand, {"backup", journal}, "Aufruf: kolvtool backup"},
       {"backup to the data folder",
-       years::runBackupCommand,
+       tool::runBackupCommand,
        {"backup", journal, "--to", data},
        "nicht in sich selbst kopieren"},
       {"backup to a missing folder",
-       years::runBackupCommand,
+       tool::runBackupCommand,
        {"backup", journal, "--to", out.path() + "/fehlt"},
        "gibt es nicht"},
       {"backup of no journal",
-       years::runBackupCommand,
+       tool::runBackupCommand,
        {"backup", out.path() + "/jahr.dbf", "--to", out.path()},
        "keine Journaldatei"},
       {"backup unknown option",
-       years::runBackupCommand,
+       tool::runBackupCommand,
        {"backup", journal, "--nach", out.path()},
        "Unbekannte Option"},
       {"restore without file",
-       years::runRestoreCommand,
+       tool::runRestoreCommand,
        {"restore", "--into", data},
        "Aufruf: kolvtool restore"},
       {"restore of a missing file",
-       years::runRestoreCommand,
+       tool::runRestoreCommand,
        {"restore", out.path() + "/kr202301.dbf", "--into", data},
        "gibt es nicht"},
       {"restore of no backup",
-       years::runRestoreCommand,
+       tool::runRestoreCommand,
        {"restore", out.path() + "/jahr.dbf", "--into", data},
        "keine gesicherte Rechnungsdatei"},
       {"restore two files",
-       years::runRestoreCommand,
+       tool::runRestoreCommand,
        {"restore", journal, journal, "--into", data},
        "Zu viele Dateien"},
   };
@@ -120,23 +114,20 @@ TEST(YearTool, BadInput) {
 
 // The program itself: --help names both commands; a refused backup exits with 2.
 TEST(YearTool, TheProgram) {
-  QProcess help;
-  help.start(QStringLiteral(KOLVTOOL), {QStringLiteral("--help")});
-  ASSERT_TRUE(help.waitForFinished(60000));
-  const QString text = QString::fromUtf8(help.readAllStandardOutput());
-  EXPECT_EQ(help.exitCode(), 0);
+  const ToolRun help = testsupport::kolvtool({QStringLiteral("--help")});
+  ASSERT_FALSE(help.crashed);
+  const QString text = help.out;
+  EXPECT_EQ(help.code, 0);
   EXPECT_TRUE(text.contains(QStringLiteral("kolvtool backup JOURNAL.dbf --to ORDNER")));
   EXPECT_TRUE(text.contains(QStringLiteral("kolvtool restore SICHERUNG.dbf --into DATENORDNER")));
 
   DataFolder folder;
   folder.createYear("2023");
-  QProcess refused;
-  refused.start(QStringLiteral(KOLVTOOL), {QStringLiteral("backup"), q(folder.file("kr202301.dbf")),
-                                           QStringLiteral("--to"), q(folder.values.datenpfad)});
-  ASSERT_TRUE(refused.waitForFinished(60000));
-  EXPECT_EQ(refused.exitCode(), 2);
-  EXPECT_TRUE(
-      QString::fromUtf8(refused.readAllStandardError()).contains(QStringLiteral("Sicherungs-Laufwerk")));
+  const ToolRun refused = testsupport::kolvtool({QStringLiteral("backup"), q(folder.file("kr202301.dbf")),
+                                                 QStringLiteral("--to"), q(folder.values.datenpfad)});
+  ASSERT_FALSE(refused.crashed);
+  EXPECT_EQ(refused.code, 2);
+  EXPECT_TRUE(refused.err.contains(QStringLiteral("Sicherungs-Laufwerk")));
 }
 
 }  // namespace

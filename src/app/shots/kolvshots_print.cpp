@@ -139,11 +139,11 @@ int main(int argc, char** argv) {
   for (const auto& [name, args] : pdfs) {
     const QString pdf = out + QStringLiteral("/list_%1.pdf").arg(name);
     QString o, e;
-    const int code =
-        print::runTool(QStringList{QStringLiteral("list"), QString::fromStdString(folder + "kr202301.dbf"),
-                                   QStringLiteral("--pdf"), pdf} +
-                           args,
-                       o, e);
+    const int code = tool::runListCommand(
+        QStringList{QStringLiteral("list"), QString::fromStdString(folder + "kr202301.dbf"),
+                    QStringLiteral("--pdf"), pdf} +
+            args,
+        o, e);
     std::fprintf(code == 0 ? stdout : stderr, "%s %s%s", code == 0 ? "wrote" : "failed", qPrintable(pdf),
                  code == 0 ? "\n" : qPrintable(QStringLiteral(": ") + e));
     ok = ok && code == 0;

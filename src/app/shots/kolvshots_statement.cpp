@@ -104,10 +104,10 @@ int main(int argc, char** argv) {
 
   const QString pdf = out + QStringLiteral("/statement.pdf");
   QString o, e;
-  const int code = statement::runStatementCommand(
-      {QStringLiteral("statement"), QString::fromStdString(folder + "kr202301.dbf"), QStringLiteral("--pdf"),
-       pdf},
-      o, e);
+  const int code =
+      tool::runStatementCommand({QStringLiteral("statement"), QString::fromStdString(folder + "kr202301.dbf"),
+                                 QStringLiteral("--pdf"), pdf},
+                                o, e);
   std::fprintf(code == 0 ? stdout : stderr, "%s %s%s", code == 0 ? "wrote" : "failed", qPrintable(pdf),
                code == 0 ? "\n" : qPrintable(QStringLiteral(": ") + e));
   ok = ok && code == 0;

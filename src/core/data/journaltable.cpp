@@ -47,6 +47,8 @@ JournalEntry readJournalEntry(const dbase::Record& record) {
   entry.ausgabe = readScaled(record, journal::kAusgabe, 2);
   entry.ea = static_cast<int>(readScaled(record, journal::kEa, 0));
   entry.eroeffnung = static_cast<int>(readScaled(record, journal::kEroeffnung, 0));
+  if (const int field = record.fieldIndex(journal::kEroeffnung); field >= 0)
+    entry.eroeffnungBlank = record.isBlank(field);
   return entry;
 }
 
@@ -59,7 +61,11 @@ void writeJournalEntry(dbase::Record& record, const JournalEntry& entry) {
   writeScaled(record, journal::kEinnahme, entry.einnahme, 2);
   writeScaled(record, journal::kAusgabe, entry.ausgabe, 2);
   writeScaled(record, journal::kEa, entry.ea, 0);
-  writeScaled(record, journal::kEroeffnung, entry.eroeffnung, 0);
+  const int opening = record.fieldIndex(journal::kEroeffnung);
+  if (opening >= 0 && entry.eroeffnungBlank && entry.eroeffnung == 0)
+    record.setBlank(opening);
+  else
+    writeScaled(record, journal::kEroeffnung, entry.eroeffnung, 0);
 }
 
 std::optional<UnreadableAmount> unreadableAmount(const dbase::Record& record, uint32_t recordNumber) {

@@ -50,6 +50,7 @@ struct JournalEntry {
   int64_t ausgabe = 0;
   int ea = 0;          // 1 expense, 2 income, 0 (or blank) not yet decided
   int eroeffnung = 0;  // 2 opening entry; 1 also counts as opening, nothing writes it
+  bool eroeffnungBlank = false;  // EROEFFNUNG is stored blank (and reads 0); a blank stays blank
 
   // The amount in the column of the direction; none while the direction is undecided.
   std::optional<int64_t> betrag() const;

@@ -41,7 +41,40 @@ const std::array<std::string_view, 6> kRestored = {jf::kCod,      jf::kCodd,    
 
 AccountChoice::AccountChoice(EntryLogic& entry, JournalViews& views) : entry_(entry), views_(views) {}
 
-void AccountChoice::start() {
+std::string AccountChoice::firstSubGroup(const std::string& from, const std::string& to) {
+  dbase::View lookup(views_.planTable());
+  lookup.setOrder("COD");
+  lookup.setRange(from, to);
+  for (bool ok = lookup.first(); ok; ok = lookup.next()) {
+    const std::string code = data::readText(lookup.current(), pf::kCod);
+    if (data::recordType(code) == data::RecordType::SubGroup) return code;
+  }
+  return {};
+}
+
+std::string AccountChoice::nearestAccount(const std::string& code) {
+  if (data::recordType(code) == data::RecordType::SubGroup && views_.planHasCode(code)) return code;
+  const char kind = data::kindLetter(code);
+  const std::string mg4(data::groupKey(code));
+  std::string found = firstSubGroup(mg4, mg4 + "9");
+  if (found.empty() && kind != ' ' && kind != '\0')
+    found = firstSubGroup(" " + std::string(1, kind), " " + std::string(1, kind) + "9");
+  if (found.empty() && views_.planHasCode(std::string(data::kDefaultAccount)))
+    found = std::string(data::kDefaultAccount);
+  return found.empty() ? std::string(data::kDefaultAccount) : found;
+}
+
+std::string AccountChoice::nearestCash(const std::string& code) {
+  const int group = data::mainGroupNumber(code).value_or(0);
+  const bool cashGroup = data::kindLetter(code) == data::kAssets && group >= 1 && group <= 4;
+  if (!cashGroup) return std::string(data::kDefaultCashAccount);  // only C01 to C04 hold cash
+  if (views_.planHasCode(code)) return code;
+  const std::string mg4(data::groupKey(code));
+  const std::string found = firstSubGroup(mg4, mg4 + "9");
+  return found.empty() ? std::string(data::kDefaultCashAccount) : found;
+}
+
+void AccountChoice::start(const std::string& wantedAccount, const std::string& wantedCash) {
   const auto plan = views_.planTable();
   if (!plan) return;
   for (int i = 0; i < kLists; ++i) {
@@ -52,9 +85,13 @@ void AccountChoice::start() {
   before_.reset();
   if (entry_.hasRow()) before_ = views_.journal().current();
   entryCode_ = entry_.cod();
-  accountCode_ = entryCode_.empty() ? std::string(data::kDefaultAccount) : entryCode_;
+  accountCode_ = !wantedAccount.empty() ? wantedAccount
+                 : entryCode_.empty()   ? std::string(data::kDefaultAccount)
+                                        : entryCode_;
+  accountCode_ = nearestAccount(accountCode_);
   const std::string codd = entry_.codd();
-  cashCode_ = codd.empty() ? std::string(data::kDefaultCashAccount) : codd;
+  cashCode_ = !wantedCash.empty() ? wantedCash : codd.empty() ? std::string(data::kDefaultCashAccount) : codd;
+  cashCode_ = nearestCash(cashCode_);
   entry_.setChoiceOpening(entry_.panelOpening());
   refreshLists();
 }
@@ -162,6 +199,8 @@ void AccountChoice::closeViews() {
   for (auto& list : lists_) list.reset();
   active_ = false;
 }
+
+bool AccountChoice::canFinish() { return active_ && !currentCode(Untergruppe).empty(); }
 
 void AccountChoice::finish() {
   if (!active_) return;

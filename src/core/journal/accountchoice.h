@@ -26,11 +26,23 @@ class AccountChoice {
     std::string text;  // the list's calculated first column, e.g. "01-Abgaben an die Diözese"
   };
 
+  // Where the window opens: the list that takes the keys first and, after a refused code, the
+  // typed account or cash code the lists open near.
+  struct Start {
+    List list = Untergruppe;
+    std::string account;
+    std::string cash;
+  };
+
   AccountChoice(EntryLogic& entry, JournalViews& views);
 
   // Opens the lists on the open plan and takes the entry's codes when the window opens; the window's
-  // "Eröffnung" box follows the panel's.
-  void start();
+  // "Eröffnung" box follows the panel's. A typed code that the plan lacks (wantedAccount,
+  // wantedCash) replaces the entry's as the place the lists open near. The lists always stand on
+  // accounts of the plan: a code it lacks is shown on the nearest one (the first sub group of its
+  // main group, else of its kind, else " A0101"; for the cash, the first of its cash group, else
+  // " C0201"), so that closing never writes an unknown code.
+  void start(const std::string& wantedAccount = {}, const std::string& wantedCash = {});
   bool active() const { return active_; }
   void refreshLists();
 
@@ -43,6 +55,8 @@ class AccountChoice {
   // The cash lists are hidden for an opening entry on an asset or liability account.
   bool cashListsVisible() const;
 
+  // Whether closing would write an account (the sub group list stands on a row).
+  bool canFinish();
   // Closing (whichever way, except cancelling): writes COD, CODD into the entry, closes the lists.
   void finish();
   // "Abb&rechen": the entry goes back to the state it had when the window opened.
@@ -65,6 +79,10 @@ class AccountChoice {
   void positionOn(List list, bool (*match)(const std::string& code, const std::string& wanted),
                   const std::string& wanted);
   void closeViews();
+  // The first sub group code from..to in the plan; empty when there is none.
+  std::string firstSubGroup(const std::string& from, const std::string& to);
+  std::string nearestAccount(const std::string& code);
+  std::string nearestCash(const std::string& code);
 
   EntryLogic& entry_;
   JournalViews& views_;

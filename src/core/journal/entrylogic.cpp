@@ -9,6 +9,7 @@
 #include "core/data/datetext.h"
 #include "core/data/journaltable.h"
 #include "core/data/tablefields.h"
+#include "core/journal/entryinput.h"
 #include "core/util/prompter.h"
 
 namespace app {
@@ -31,6 +32,13 @@ void setWholeNumber(dbase::Record& record, std::string_view field, int64_t value
 }
 
 }  // namespace
+
+std::string entryText(QStringView text) { return data::toCp1252(text).substr(0, 63); }
+
+int64_t nextEntryNumber(dbase::View& journal) {
+  applyOrder(journal, JournalOrder::Nummern);
+  return journal.last() ? wholeNumber(journal.current(), jf::kNummer) + 1 : 1;
+}
 
 EntryLogic::EntryLogic(util::ProgramValues& values, JournalViews& views) : values_(values), views_(views) {}
 
@@ -135,21 +143,27 @@ void EntryLogic::afterMove() {
   setChoiceOpening(opening);
 }
 
-bool EntryLogic::commitDate(const QString& typed) {
-  if (!hasRow()) return true;
-  const std::optional<dbase::Date> date = data::tryParseDate(typed);
+EntryLogic::DateResult EntryLogic::commitDate(const QString& typed, util::Prompter& prompter) {
+  if (!hasRow()) return DateResult::Stored;
+  const std::optional<int> year = openJournalYear(values_.hauptdatei);
+  const std::optional<dbase::Date> date = parseEntryDate(typed, year);
   if (!date) {
     values_.heute = today();
-    return false;
+    return DateResult::NotADate;
   }
+  const std::optional<dbase::Date> stored = journal().current().date(jf::kDatum);
+  // Asked only when the date changes: an old entry of another year is left alone.
+  if (year && date->year != *year && stored != date &&
+      !prompter.confirmLoss(outsideYearQuestion(*date, *year), util::DialogType::Warning))
+    return DateResult::Declined;
   try {
     save([&](dbase::Record& row) { row.setDate(row.requireField(jf::kDatum), *date); });
   } catch (const dbase::Error&) {
     journal().cancel();
     values_.heute = today();
-    return false;
+    return DateResult::NotADate;
   }
-  return true;
+  return DateResult::Stored;
 }
 
 void EntryLogic::setPickedDate(const dbase::Date& date) {
@@ -157,35 +171,42 @@ void EntryLogic::setPickedDate(const dbase::Date& date) {
 }
 
 void EntryLogic::setText(const QString& text) {
-  const std::string bytes = data::toCp1252(text).substr(0, 63);
+  const std::string bytes = entryText(text);
   if (!hasRow() || data::readText(journal().current(), jf::kText) == bytes) return;
   save([&](dbase::Record& row) { data::writeText(row, jf::kText, bytes); });
 }
 
+std::string EntryLogic::typedCode(const QString& typed) { return data::codeFromEditText(data::toCp1252(typed)); }
+
 bool EntryLogic::commitAccount(const QString& typed) {
-  const std::string text = data::toCp1252(typed);
-  const std::string code = data::codeFromEditText(text);
-  if (views_.planHasCode(code)) {
-    save([&](dbase::Record& row) {
-      data::writeText(row, jf::kCod, code);
-      if (data::readText(row, jf::kCodd).empty()) data::writeText(row, jf::kCodd, kDefaultCash);
-    });
-    return true;
-  }
+  const std::string code = typedCode(typed);
+  if (!views_.planHasCode(code)) return false;
   save([&](dbase::Record& row) {
-    data::writeText(row, jf::kCod, text == "A0000" ? std::string(data::kDefaultAccount) : code);
+    data::writeText(row, jf::kCod, code);
+    if (data::readText(row, jf::kCodd).empty()) data::writeText(row, jf::kCodd, kDefaultCash);
   });
-  return false;
+  return true;
 }
 
 bool EntryLogic::commitCash(const QString& typed) {
-  const std::string code = data::codeFromEditText(data::toCp1252(typed));
+  const std::string code = typedCode(typed);
+  if (!views_.planHasCode(code)) return false;
   save([&](dbase::Record& row) { data::writeText(row, jf::kCodd, code); });
-  return views_.planHasCode(code);
+  return true;
+}
+
+bool EntryLogic::accountInPlan() {
+  const std::string code = cod();
+  return code.empty() || views_.planHasCode(code);
+}
+
+bool EntryLogic::cashInPlan() {
+  const std::string code = codd();
+  return code.empty() || views_.planHasCode(code);
 }
 
 void EntryLogic::commitAmount(const QString& typed) {
-  const int64_t amount = data::parseAmount(typed);
+  const int64_t amount = parseEntryAmount(typed);
   if (!hasRow()) return;
   if (wholeNumber(journal().current(), jf::kEa) == 0) {
     const char kind = data::kindLetter(cod());
@@ -226,7 +247,7 @@ bool EntryLogic::newEntry(util::Prompter& prompter) {
   } else {
     values_.heute = view.current().date(jf::kDatum).value_or(today());
   }
-  const int n = empty ? 0 : wholeNumber(view.current(), jf::kNummer);
+  const int64_t number = nextEntryNumber(view);
   values_.eintraege = std::to_string(view.count() + 1);
 
   view.append();
@@ -235,7 +256,7 @@ bool EntryLogic::newEntry(util::Prompter& prompter) {
   setChoiceOpening(false);
   selectDirection(kind != data::kAssets && kind != data::kIncome ? jf::kExpense : jf::kIncome);
   save([&](dbase::Record& row) {
-    setWholeNumber(row, jf::kNummer, n + 1);
+    setWholeNumber(row, jf::kNummer, number);
     row.setDate(row.requireField(jf::kDatum), today());
     data::writeText(row, jf::kCod, c);
   });
@@ -255,10 +276,20 @@ bool EntryLogic::newEntry(util::Prompter& prompter) {
 
 void EntryLogic::recount() { values_.eintraege = std::to_string(journal().table().liveCount()); }
 
+QString EntryLogic::deleteQuestion() {
+  if (!hasRow()) return QString::fromUtf8("Wollen Sie den Eintrag wirklich löschen? ");
+  const data::JournalEntry entry = data::readJournalEntry(journal().current());
+  QString named = QStringLiteral("Nr. %1").arg(entry.nummer);
+  if (entry.datum) named += QStringLiteral(" vom ") + data::formatDate(*entry.datum);
+  const QString text = data::fromCp1252(entry.text).trimmed();
+  if (!text.isEmpty()) named += QString::fromUtf8(" „%1“").arg(text);
+  return QString::fromUtf8("Wollen Sie den Eintrag %1 wirklich löschen? ").arg(named);
+}
+
 bool EntryLogic::deleteEntry(util::Prompter& prompter) {
   bool deleted = false;
-  if (prompter.question(QString::fromUtf8("Wollen Sie den Eintrag wirklich löschen? ")) &&
-      prompter.question(QStringLiteral("Sind Sie sicher? ")) && hasRow()) {
+  if (prompter.confirmLoss(deleteQuestion(), util::DialogType::Information) &&
+      prompter.confirmLoss(QStringLiteral("Sind Sie sicher? "), util::DialogType::Information) && hasRow()) {
     deleteCurrent();
     deleted = true;
   }

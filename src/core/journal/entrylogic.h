@@ -17,6 +17,13 @@ class Prompter;
 
 namespace app {
 
+// TEXT as an entry stores it: Windows-1252, cut to its 63 characters.
+std::string entryText(QStringView text);
+// The number a new entry gets: the highest present + 1, 1 in an empty journal; numbers are never
+// reused while entries exist above them, gaps left by deleted entries stay. Leaves the view,
+// ordered by NUMMER, on the last entry.
+int64_t nextEntryNumber(dbase::View& journal);
+
 // What the entry panel's handlers do to the current journal row, without any window.
 // The direction buttons of the panel ("Ein/Haben", "Aus/Soll") and of the account choice window
 // ("Einnahmen", "Ausgaben") always change together and are kept here as one direction; the two
@@ -57,24 +64,36 @@ class EntryLogic {
   // After each move of the journal view to another row.
   void afterMove();
 
-  // Date overlay left: false when the text is no date (Heute becomes today, the row is kept).
-  bool commitDate(const QString& typed);
+  // Date overlay left. A date outside the open year is stored only after a yes to the question
+  // (prompter); a text that is no date makes Heute today. Only Stored changes the row.
+  enum class DateResult { Stored, NotADate, Declined };
+  DateResult commitDate(const QString& typed, util::Prompter& prompter);
   void setPickedDate(const dbase::Date& date);
   // The text edit writes TEXT directly (Windows-1252, at most 63 characters).
   void setText(const QString& text);
-  // Account and cash overlays left with the typed five characters; false when the code is not
-  // in the plan (it is stored as typed and the caller opens the account choice window).
+  // Account and cash overlays left with the typed five characters. A code that is not in the
+  // plan is not stored: false, and the caller opens the account choice window near it.
   bool commitAccount(const QString& typed);
   bool commitCash(const QString& typed);
-  // Amount overlay left; throws data::Error when the text is no amount (the row is kept).
+  // The code the overlay's text stands for (" A0101" for "A0101").
+  static std::string typedCode(const QString& typed);
+  // Whether the row's COD and CODD name records of the plan (an empty code counts as known):
+  // an entry written by another program may hold codes the plan lacks.
+  bool accountInPlan();
+  bool cashInPlan();
+  // Amount overlay left; throws data::Error when the text is no amount or an ambiguous one
+  // (the row is kept).
   void commitAmount(const QString& typed);
   // After the account choice window has closed.
   void afterAccountChoice();
 
   // "&Neu": asks, and on yes appends the next entry. True when an entry was added.
   bool newEntry(util::Prompter& prompter);
-  // "Ent&fernen": asks twice, deletes on two yes answers, recounts. True when deleted.
+  // "Ent&fernen": asks twice, naming the entry, with "&Nein" as the default; deletes on two yes
+  // answers, recounts. True when deleted.
   bool deleteEntry(util::Prompter& prompter);
+  // The first delete question, naming the current entry by number, date and text.
+  QString deleteQuestion();
   // Deletion through the grid after its own confirmation.
   void deleteCurrent();
   // The ordering box.

@@ -27,6 +27,10 @@ QString JournalSearch::badTermMessage(Kind kind) {
   return QString::fromUtf8("Bitte geben Sie ein gültiges Datum ein (TT.MM.JJJJ).");
 }
 
+QString JournalSearch::wrappedMessage() {
+  return QString::fromUtf8("Das Ende des Journals wurde erreicht; die Suche wurde am Anfang fortgesetzt.");
+}
+
 void JournalSearch::restart(dbase::View& journal) {
   found_ = false;
   journal.first();
@@ -39,8 +43,9 @@ JournalSearch::Result JournalSearch::findNext(dbase::View& journal, Kind kind, c
   if (kind == Kind::Datum && !(date = data::tryParseDate(term))) return Result::BadTerm;
   const std::string text = data::upperCp1252(data::toCp1252(term));
 
-  if (found_) journal.next();
-  found_ = true;
+  const uint32_t origin = journal.hasCurrent() ? journal.recno() : 0;
+  if (found_ && journal.hasCurrent()) journal.next();
+  const uint32_t start = journal.hasCurrent() && !journal.eof() ? journal.recno() : 0;
   const auto matches = [&](const dbase::Record& row) {
     switch (kind) {
       case Kind::Nummer: {
@@ -56,10 +61,20 @@ JournalSearch::Result JournalSearch::findNext(dbase::View& journal, Kind kind, c
     }
     return data::upperCp1252(data::readText(row, jf::kText)).find(text) != std::string::npos;
   };
-  for (bool ok = journal.hasCurrent() && !journal.eof(); ok; ok = journal.next()) {
-    if (matches(journal.current())) return Result::Found;
+  for (bool ok = start != 0; ok; ok = journal.next()) {
+    if (matches(journal.current())) {
+      found_ = true;
+      return Result::Found;
+    }
   }
-  journal.first();
+  // On from the first row up to the row the search began on.
+  for (bool ok = journal.first(); ok && journal.recno() != start; ok = journal.next()) {
+    if (matches(journal.current())) {
+      found_ = true;
+      return Result::FoundAfterWrap;
+    }
+  }
+  if (origin == 0 || !journal.gotoRecord(origin)) journal.first();
   found_ = false;
   return Result::NotFound;
 }

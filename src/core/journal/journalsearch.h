@@ -7,14 +7,16 @@
 namespace app {
 
 // The search window's work on the journal view: by number, date or text, forward from the
-// current row in the view's order. The found flag lives for the whole run.
+// current row in the view's order and on from the first row up to where the search began, so
+// that the whole journal is searched. The found flag lives for the whole run.
 class JournalSearch {
  public:
   enum class Kind { Nummer, Datum, Text };
   enum class Result {
     Found,
-    NotFound,  // the view is back on its first row
-    BadTerm,   // not a whole number / not a date: nothing moved
+    FoundAfterWrap,  // found after going on from the first row
+    NotFound,        // nowhere in the journal: the view stays where the search began
+    BadTerm,         // not a whole number / not a date: nothing moved
   };
 
   // Another kind of search chosen: restart at the first row.
@@ -25,6 +27,8 @@ class JournalSearch {
 
   // The message for a term of the wrong form.
   static QString badTermMessage(Kind kind);
+  // What the search window says after a step that went on from the first row.
+  static QString wrappedMessage();
 
  private:
   bool found_ = false;

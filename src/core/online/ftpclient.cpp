@@ -10,10 +10,12 @@ namespace online {
 
 namespace {
 
+// A folder listing of more than a few megabytes is not the upload folder.
+constexpr size_t kLargestListing = size_t{8} << 20;
+
 size_t collect(char* data, size_t size, size_t count, void* target) {
   auto* text = static_cast<std::string*>(target);
-  // A folder listing of more than a few megabytes is not the upload folder.
-  if (text->size() + size * count > (8u << 20)) return 0;
+  if (text->size() + size * count > kLargestListing) return 0;
   text->append(data, size * count);
   return size * count;
 }
@@ -61,7 +63,8 @@ void FtpClient::prepare() {
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
   curl_easy_setopt(curl, CURLOPT_USERNAME, settings_.account.c_str());
   curl_easy_setopt(curl, CURLOPT_PASSWORD, settings_.password.c_str());
-  curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+  curl_easy_setopt(curl, CURLOPT_USE_SSL,
+                   static_cast<long>(settings_.tlsRequired ? CURLUSESSL_ALL : CURLUSESSL_TRY));
   curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
   curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);  // image mode: the bytes arrive as they are
   if (!connectedOnce_) {
@@ -70,7 +73,9 @@ void FtpClient::prepare() {
   }
 }
 
-void FtpClient::fail(const std::string& detail) const {
+void FtpClient::fail(int code) const {
+  const std::string detail = session_->detail(static_cast<CURLcode>(code));
+  if (session_->unreachable(static_cast<CURLcode>(code))) session_->abandonConnection();
   say(QStringLiteral("Fehler: ") + QString::fromStdString(detail));
   std::string clean = detail;
   if (!settings_.password.empty()) {
@@ -78,6 +83,9 @@ void FtpClient::fail(const std::string& detail) const {
          at = clean.find(settings_.password))
       clean.replace(at, settings_.password.size(), "****");
   }
+  // The log-in did not happen at all: the settings, not the connection, stopped it.
+  if (code == CURLE_USE_SSL_FAILED && settings_.tlsRequired)
+    throw Error(ErrorCode::Network, kTlsMissing, clean);
   throw Error(ErrorCode::Network, failureMessage_.toStdString(), clean);
 }
 
@@ -90,9 +98,10 @@ std::optional<std::set<std::string>> FtpClient::list(const std::string& folder) 
   curl_easy_setopt(curl, CURLOPT_DIRLISTONLY, 1L);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &collect);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &text);
-  const CURLcode code = session_->perform();
+  const CURLcode code = session_->perform(
+      detail::deadlineFor(settings_.timeoutSeconds, static_cast<long long>(kLargestListing)));
   if (code == CURLE_REMOTE_FILE_NOT_FOUND || code == CURLE_FTP_COULDNT_RETR_FILE) return std::nullopt;
-  if (code != CURLE_OK) fail(session_->detail(code));
+  if (code != CURLE_OK) fail(code);
   std::set<std::string> names;
   size_t start = 0;
   while (start < text.size()) {
@@ -125,9 +134,9 @@ void FtpClient::store(const std::string& folder, const std::string& localPath,
   curl_easy_setopt(curl, CURLOPT_READDATA, file);
   curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
   say(QString::fromUtf8("Übertragung von %1 ...").arg(QString::fromLatin1(remoteName.c_str())));
-  const CURLcode code = session_->perform();
+  const CURLcode code = session_->perform(detail::deadlineFor(settings_.timeoutSeconds, size));
   std::fclose(file);
-  if (code != CURLE_OK) fail(session_->detail(code));
+  if (code != CURLE_OK) fail(code);
   say(QString::fromUtf8("%1 übertragen (%2 Bytes)").arg(QString::fromLatin1(remoteName.c_str())).arg(size));
 }
 

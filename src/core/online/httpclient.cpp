@@ -14,21 +14,27 @@ namespace online {
 
 namespace {
 
-// Larger than any program file or document the server offers.
-constexpr size_t kLargestDownload = size_t{512} << 20;
-
 struct Sink {
+  CURL* curl = nullptr;
   std::string* text = nullptr;
   QFile* file = nullptr;
   size_t limit = 0;
   size_t written = 0;
+  long status = 0;
   bool failed = false;
+  bool tooLarge = false;
 };
 
 size_t receive(char* data, size_t size, size_t count, void* target) {
   auto* sink = static_cast<Sink*>(target);
   const size_t bytes = size * count;
-  if (sink->written + bytes > sink->limit) return 0;
+  // Only the file itself counts: the body of a redirect, an error or a login page never becomes it.
+  if (sink->status == 0) curl_easy_getinfo(sink->curl, CURLINFO_RESPONSE_CODE, &sink->status);
+  if (sink->status != 200) return 0;
+  if (sink->written + bytes > sink->limit) {
+    sink->tooLarge = true;
+    return 0;
+  }
   if (sink->text) {
     sink->text->append(data, bytes);
   } else if (sink->file->write(data, static_cast<qint64>(bytes)) != static_cast<qint64>(bytes)) {
@@ -39,23 +45,37 @@ size_t receive(char* data, size_t size, size_t count, void* target) {
   return bytes;
 }
 
+std::string statusDetail(long status) {
+  const std::string code = " (HTTP " + std::to_string(status) + ")";
+  if (status >= 300 && status < 400) return "der Server leitet auf eine andere Adresse um" + code;
+  if (status == 404) return "der Server hat die Datei nicht" + code;
+  return "der Server antwortet nicht mit der Datei" + code;
+}
+
 void get(const ServerSettings& settings, const std::string& name, Sink& sink) {
   detail::CurlSession session(settings.timeoutSeconds);
   CURL* curl = session.handle();
   const std::string url =
       (settings.downloadBase() + QString::fromLatin1(QByteArray::fromStdString(name).toPercentEncoding()))
           .toStdString();
+  sink.curl = curl;
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http");
-  curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);  // "404 Not Found" is no file
+  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(sink.limit));
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &receive);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-  const CURLcode code = session.perform();
+  const CURLcode code =
+      session.perform(detail::deadlineFor(settings.timeoutSeconds, static_cast<long long>(sink.limit)));
   if (sink.failed) throw Error(ErrorCode::Io, kConnectionFailure, "Die Datei kann nicht geschrieben werden.");
-  if (code == CURLE_OK) return;
-  const bool unreachable = code == CURLE_COULDNT_CONNECT || code == CURLE_COULDNT_RESOLVE_HOST ||
-                           code == CURLE_OPERATION_TIMEDOUT || code == CURLE_ABORTED_BY_CALLBACK;
-  throw Error(unreachable ? ErrorCode::Unreachable : ErrorCode::Network, kConnectionFailure,
+  // A body that ends before the first byte (an empty file, a bare redirect) is checked here.
+  if (sink.status == 0) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &sink.status);
+  if (code == CURLE_OK && sink.status == 200) return;
+  if (sink.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
+    throw Error(ErrorCode::Verification, kConnectionFailure,
+                name + ": die Datei ist größer als " + std::to_string(sink.limit) + " Bytes");
+  if ((code == CURLE_OK || code == CURLE_WRITE_ERROR) && sink.status != 0 && sink.status != 200)
+    throw Error(ErrorCode::Network, kConnectionFailure, name + ": " + statusDetail(sink.status));
+  throw Error(session.unreachable(code) ? ErrorCode::Unreachable : ErrorCode::Network, kConnectionFailure,
               name + ": " + session.detail(code));
 }
 
@@ -81,7 +101,7 @@ void downloadFile(const ServerSettings& settings, const std::string& name, const
                 "Im Ordner " + targetInfo.absolutePath().toStdString() + " kann nichts gespeichert werden.");
   Sink sink;
   sink.file = &file;
-  sink.limit = kLargestDownload;
+  sink.limit = placement.maxBytes;
   get(settings, name, sink);
   if (!file.flush() || ::fsync(file.handle()) != 0)
     throw Error(ErrorCode::Io, kConnectionFailure, "Die Datei kann nicht geschrieben werden.");

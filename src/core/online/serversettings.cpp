@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <QRegularExpression>
+#include <fstream>
 #include <optional>
+#include <sstream>
 
 #include "core/online/error.h"
 #include "core/util/inifile.h"
@@ -20,6 +22,8 @@ constexpr const char* kPasswordKey = "FTP-Passwort";
 constexpr const char* kFtpPortKey = "FTP-Port";
 constexpr const char* kHttpPortKey = "HTTP-Port";
 constexpr const char* kTimeoutKey = "Wartezeit";
+constexpr const char* kTlsKey = "TLS";
+constexpr const char* kTlsRequired = "Pflicht";
 
 QString shownPath(const std::string& path) { return QString::fromLocal8Bit(path.c_str()); }
 
@@ -38,12 +42,32 @@ enum class Fault { Missing, Invalid };
   fail(QString::fromUtf8(text).arg(shownPath(path), QString::fromLatin1(key)) + kWhom);
 }
 
-// Others must not read the password; the owner can still fix a file copied with open rights.
-void keepPrivate(const std::string& path) {
+// The file holds the FTP password: besides its owner only its group may read it (600 or 640), and
+// only they may change the server it goes to. Reading never changes its rights, so that one start
+// by the owner leaves a file shared with a group as it was.
+void requireGuarded(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return;
-  if ((info.st_mode & (S_IRWXG | S_IRWXO)) == 0 || info.st_uid != ::geteuid()) return;
-  ::chmod(path.c_str(), S_IRUSR | S_IWUSR);
+  if ((info.st_mode & (S_IROTH | S_IWOTH)) == 0) return;
+  fail(QString::fromUtf8("Die Server-Einstellungen (Datei „%1“) können alle Benutzer lesen oder ändern. "
+                         "Weil sie das FTP-Passwort enthalten, verwendet das Programm sie so nicht: nur "
+                         "der Eigentümer und seine Gruppe dürfen sie lesen (Rechte 600 oder 640).")
+           .arg(shownPath(path)) +
+       kWhom);
+}
+
+// The file as a text editor may have saved it: a UTF-8 byte-order mark in front is no part of it.
+std::string fileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream buffer;
+  if (in.is_open()) buffer << in.rdbuf();
+  if (!in.is_open() || in.bad())
+    fail(QString::fromUtf8("Die Server-Einstellungen (Datei „%1“) können nicht gelesen werden.")
+             .arg(shownPath(path)) +
+         kWhom);
+  std::string text = buffer.str();
+  if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+  return text;
 }
 
 bool hasControl(const std::string& text) {
@@ -93,8 +117,8 @@ ServerSettings loadServerSettings(const std::string& path, ServerUse use) {
     fail(QString::fromUtf8("Die Server-Einstellungen (Datei „%1“) können nicht gelesen werden.")
              .arg(shownPath(path)) +
          kWhom);
-  keepPrivate(path);
-  const util::IniFile ini = util::IniFile::load(path);
+  requireGuarded(path);
+  const util::IniFile ini = util::IniFile::parse(fileText(path));
 
   ServerSettings settings;
   const std::optional<std::string> host = ini.value(kSection, kHostKey);
@@ -107,6 +131,11 @@ ServerSettings loadServerSettings(const std::string& path, ServerUse use) {
   settings.ftpPort = number(ini, path, kFtpPortKey, 21, 1, 65535);
   settings.httpPort = number(ini, path, kHttpPortKey, 80, 1, 65535);
   settings.timeoutSeconds = number(ini, path, kTimeoutKey, settings.timeoutSeconds, 1, 600);
+  if (const std::optional<std::string> tls = ini.value(kSection, kTlsKey); tls && !tls->empty()) {
+    if (QString::fromLatin1(tls->c_str()).compare(QLatin1String(kTlsRequired), Qt::CaseInsensitive) != 0)
+      failSetting(path, kTlsKey, Fault::Invalid);
+    settings.tlsRequired = true;
+  }
   if (use == ServerUse::Download) return settings;
 
   for (const char* key : {kAccountKey, kPasswordKey}) {

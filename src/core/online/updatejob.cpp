@@ -4,6 +4,7 @@
 
 #include <QSysInfo>
 #include <cstdio>
+#include <fstream>
 #include <initializer_list>
 
 #include "core/data/journaltable.h"
@@ -53,12 +54,31 @@ void fetchTemplate(const ServerSettings& settings, const std::string& dataFolder
   placement.beforeReplace = [&path] {
     std::remove(dbase::resolvePath(dbase::Table::indexPathFor(path)).c_str());
   };
+  placement.maxBytes = kLargestTemplate;
   downloadFile(settings, std::string(name), path, placement);
+}
+
+// A login page of a public network or an error page served as "200 OK" is no document.
+void requirePdf(const std::string& downloaded) {
+  std::ifstream file(downloaded, std::ios::binary);
+  char head[5] = {};
+  if (!file.read(head, sizeof head) || std::string_view(head, sizeof head) != "%PDF-")
+    throw Error(ErrorCode::Verification, kConnectionFailure, "keine PDF-Datei");
 }
 
 void fetchDocument(const ServerSettings& settings, const std::string& programFolder,
                    const std::string& name) {
-  downloadFile(settings, name, target(programFolder, name));
+  Placement placement;
+  placement.check = &requirePdf;
+  placement.maxBytes = kLargestDocument;
+  downloadFile(settings, name, target(programFolder, name), placement);
+}
+
+// Why the update failed, for a report; the download's own words (never a secret) in detail.
+[[noreturn]] void failUpdate(const std::string& reason, const Error& cause) {
+  std::string detail = cause.detail();
+  if (detail.empty() && cause.what() != std::string(kConnectionFailure)) detail = cause.what();
+  throw Error(cause.code(), reason, detail);
 }
 
 // One failed download is no reason to skip the others; a server that cannot be reached is: each
@@ -124,47 +144,84 @@ DownloadReport downloadDocuments(const ServerSettings& settings, const InstallFo
   return report;
 }
 
-bool installUpdate(const ServerSettings& settings, const InstallFolders& folders,
-                   const std::string& publicKey, const ProgressSink& progress) {
+std::optional<std::string> programFileVersion(const std::string& path) {
+  const std::string_view caption = util::kMainCaption;
+  const size_t mark = caption.find("Vers.");
+  if (mark == std::string_view::npos) return std::nullopt;
+  const std::string_view prefix = caption.substr(0, mark + 5);
+  std::ifstream file(path, std::ios::binary | std::ios::ate);
+  if (!file) return std::nullopt;
+  const std::streamoff size = file.tellg();
+  if (size < 0 || size > (std::streamoff{1} << 30)) return std::nullopt;
+  file.seekg(0);
+  std::string bytes(static_cast<size_t>(size), '\0');
+  if (!file.read(bytes.data(), size)) return std::nullopt;
+  const size_t at = bytes.find(prefix);
+  if (at == std::string::npos) return std::nullopt;
+  std::string text = bytes.substr(at, prefix.size() + 5);
+  if (const size_t end = text.find('\0'); end != std::string::npos) text.resize(end);
+  std::string version = versionInCaption(text);
+  if (!parseVersion(version)) return std::nullopt;
+  return version;
+}
+
+void installUpdate(const ServerSettings& settings, const InstallFolders& folders,
+                   const std::string& published, const std::string& own, const std::string& publicKey,
+                   const ProgressSink& progress) {
   const auto advance = [&progress](int steps) {
     if (progress) progress(steps);
   };
   advance(30);
-  // A package's program belongs to the package manager, which also updates it.
-  if (util::isInstalledProgram(folders.programFolder)) {
-    advance(15);
-    return false;
-  }
   const std::string program = folders.programFolder + kProgramFile;
   const std::string old = folders.programFolder + kOldProgramFile;
-  bool replaced = false;
+  const std::string name = programDownloadName();
   try {
-    const std::string signature = fetchText(settings, signatureDownloadName(), kSignatureBytes);
+    // A package's program belongs to the package manager, which also updates it.
+    if (util::isInstalledProgram(folders.programFolder))
+      throw Error(ErrorCode::Io,
+                  "Dieses Programm ist als Paket installiert und wird mit der Paketverwaltung aktualisiert.");
+    if (publicKey.size() != kPublicKeyBytes) throw Error(ErrorCode::Verification, kNoUpdateKey);
+    // An older release, genuinely signed, must not come back as the newest one.
+    if (!isNewerVersion(published, own))
+      throw Error(ErrorCode::Verification, "Die Version " + published + " ist nicht neuer als die Version " +
+                                               own + " dieses Programms.");
+    std::string signature;
+    try {
+      signature = fetchText(settings, signatureDownloadName(), kSignatureBytes);
+    } catch (const Error& e) {
+      failUpdate("Die Signatur des Programms kann nicht geladen werden.", e);
+    }
     Placement placement;
     placement.permissions = 0755;
+    placement.maxBytes = kLargestProgram;
     placement.check = [&](const std::string& downloaded) {
-      if (!verifyFileSignature(downloaded, signature, publicKey))
-        throw Error(ErrorCode::Verification, kConnectionFailure, "Die Signatur des Programms stimmt nicht.");
+      if (!verifyUpdateSignature(downloaded, published, name, signature, publicKey))
+        throw Error(ErrorCode::Verification,
+                    "Die Signatur passt nicht zum Programm " + name + " der Version " + published + ".");
     };
     // Only a checked program moves the running one aside.
     placement.beforeReplace = [&] {
       std::remove(old.c_str());
       if (std::rename(program.c_str(), old.c_str()) != 0 && dbase::fileExists(program))
-        throw Error(ErrorCode::Io, kConnectionFailure, "Das Programm kann nicht umbenannt werden.");
+        throw Error(ErrorCode::Io, "Das Programm " + program + " kann nicht umbenannt werden.");
     };
     try {
-      downloadFile(settings, programDownloadName(), program, placement);
-      replaced = true;
-    } catch (...) {
-      // The old program keeps (or gets back) its own name.
-      if (!dbase::fileExists(program) && dbase::fileExists(old)) std::rename(old.c_str(), program.c_str());
-      throw;
+      try {
+        downloadFile(settings, name, program, placement);
+      } catch (...) {
+        // The old program keeps (or gets back) its own name.
+        if (!dbase::fileExists(program) && dbase::fileExists(old)) std::rename(old.c_str(), program.c_str());
+        throw;
+      }
+    } catch (const Error& e) {
+      if (e.what() != std::string(kConnectionFailure)) throw;
+      failUpdate("Das Programm " + name + " kann nicht geladen werden.", e);
     }
-  } catch (const std::exception&) {
-    replaced = false;
+  } catch (...) {
+    advance(15);
+    throw;
   }
   advance(15);
-  if (!replaced) return false;
 
   // The new program is in place; what follows may fail without harm.
   DownloadReport ignored;
@@ -174,12 +231,21 @@ bool installUpdate(const ServerSettings& settings, const InstallFolders& folders
   reachable = reachable && attempt(ignored, std::string(data::kPlanTemplate),
                                    [&] { fetchTemplate(settings, folders.dataFolder, data::kPlanTemplate); });
   advance(30);
-  for (const char* name : {kUpdateManual, util::kGuidelinesDocument}) {
-    reachable =
-        reachable && attempt(ignored, name, [&] { fetchDocument(settings, folders.programFolder, name); });
+  for (const char* document : {kUpdateManual, util::kGuidelinesDocument}) {
+    reachable = reachable &&
+                attempt(ignored, document, [&] { fetchDocument(settings, folders.programFolder, document); });
   }
   advance(40);
-  return true;
+}
+
+UpdateOutcome updateInstallation(const ServerSettings& settings, const InstallFolders& folders,
+                                 const std::string& own, const std::string& publicKey) {
+  UpdateOutcome outcome;
+  outcome.published = fetchPublishedVersion(settings);
+  if (!isNewerVersion(outcome.published, own)) return outcome;
+  installUpdate(settings, folders, outcome.published, own, publicKey, {});
+  outcome.installed = true;
+  return outcome;
 }
 
 }  // namespace online

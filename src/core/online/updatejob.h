@@ -4,6 +4,7 @@
 // comes in under a temporary name and replaces the old one only when it is complete and checked.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,19 +40,43 @@ struct DownloadReport {
 };
 
 // The guidelines and the manual into the program folder, the two templates into the data
-// folder (their index files go, so that the next use rebuilds them). A failed file is kept as
-// it was and reported, never thrown.
+// folder (their index files go, so that the next use rebuilds them). Only a PDF file replaces a
+// document and only a table of its kind a template; a failed file is kept as it was and reported,
+// never thrown.
 DownloadReport downloadDocuments(const ServerSettings& settings, const InstallFolders& folders);
 
 // Advances the progress window by steps (of its 100).
 using ProgressSink = std::function<void(int steps)>;
 
-// Downloads the program of this platform and its signature, checks the signature under
-// publicKey and only then puts the new program in place (the old one becomes kolv2015.old);
-// then the templates and the documents. True when the new program is in place; false leaves the
-// old program under its own name, and a download that failed the check is deleted. An installed
-// package (util::isInstalledProgram) is never replaced: false without a download.
-bool installUpdate(const ServerSettings& settings, const InstallFolders& folders,
-                   const std::string& publicKey, const ProgressSink& progress);
+// Why a build without an update key installs no download.
+inline constexpr const char* kNoUpdateKey =
+    "Dieses Programm wurde ohne Schlüssel für Updates gebaut und installiert keine heruntergeladene "
+    "Version. Diese Installation wird von Ihrem Administrator aktualisiert.";
+
+// The version a program file carries: the number after "Vers." in the main window's caption,
+// found in the file's bytes without running it; nullopt when the file has none.
+std::optional<std::string> programFileVersion(const std::string& path);
+
+// Replaces the program of folders by version published (as "ver.txt" gives it) of this
+// platform: the signature and then the program are downloaded, and only a program whose
+// signature matches publicKey for this version and this program name is put in place (the old
+// one becomes kolv2015.old, the new one gets mode 0755); then the templates and the documents,
+// whose failures are ignored. Throws online::Error with a German reason when the program was not
+// replaced; the program folder is then as it was and no download is left. Nothing is
+// downloaded for an installed package (util::isInstalledProgram), without a key, or when
+// published is not newer than own.
+void installUpdate(const ServerSettings& settings, const InstallFolders& folders,
+                   const std::string& published, const std::string& own, const std::string& publicKey,
+                   const ProgressSink& progress);
+
+struct UpdateOutcome {
+  std::string published;   // the version of "ver.txt"
+  bool installed = false;  // false: published is not newer than the own version
+};
+
+// The update without a window: reads "ver.txt" and, when it is newer than own, installs it as
+// installUpdate does. Throws online::Error with a German reason.
+UpdateOutcome updateInstallation(const ServerSettings& settings, const InstallFolders& folders,
+                                 const std::string& own, const std::string& publicKey);
 
 }  // namespace online

@@ -36,9 +36,31 @@ void requirePlainName(const std::string& name) {
         QString::fromUtf8("Der Dateiname „%1“ ist ungültig.").arg(data::fromCp1252(name)).toStdString());
 }
 
+bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029; }
+
+// "info.txt" has one field per line: a line break or another control character in a field
+// would start a forged line.
+std::string oneLine(std::string_view bytes) {
+  std::string line(bytes);
+  for (char& c : line) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) c = ' ';
+  }
+  return line;
+}
+
 }  // namespace
 
-bool isValidEmail(const QString& typed) { return !typed.trimmed().isEmpty() && typed.contains(u'@'); }
+QString emailRefusal(const QString& typed) {
+  if (typed.trimmed().isEmpty() || !typed.contains(u'@')) return QString::fromUtf8(kInvalidEmail);
+  for (const char32_t c : typed.toUcs4()) {
+    // The C1 controls lie inside Windows-1252's byte range but are no characters of it.
+    if (isControl(c) || data::detail::byteForCodePoint(c) < 0) return QString::fromUtf8(kUnsendableEmail);
+  }
+  return {};
+}
+
+bool isValidEmail(const QString& typed) { return emailRefusal(typed).isEmpty(); }
 
 std::string drawUploadCode() {
   if (sodium_init() < 0) throw Error(ErrorCode::Io, "Der Zufallsgenerator steht nicht zur Verfügung.");
@@ -60,10 +82,10 @@ std::string infoText(std::string_view hauptdatei, const data::PlanRecord& header
   const std::string end = "\r\n";
   std::string remarkLine;
   for (const QString& line : remarks) remarkLine += " " + data::toCp1252(line);
-  return "Rechnungsjahr: " + std::string(data::yearOf(hauptdatei)) + "|" + end +
-         "Name Pfarrei: " + header.text + "|" + end + "Ort: " + header.texth + "|" + end +
-         "Dekanat: " + header.texta + "|" + end + "Email: " + data::toCp1252(email) + "|" + end +
-         "Bemerkungen: " + remarkLine + end;
+  return "Rechnungsjahr: " + oneLine(data::yearOf(hauptdatei)) + "|" + end +
+         "Name Pfarrei: " + oneLine(header.text) + "|" + end + "Ort: " + oneLine(header.texth) + "|" + end +
+         "Dekanat: " + oneLine(header.texta) + "|" + end + "Email: " + oneLine(data::toCp1252(email)) + "|" +
+         end + "Bemerkungen: " + oneLine(remarkLine) + end;
 }
 
 data::PlanRecord readHeaderRecord(const std::string& planPath) {
@@ -80,6 +102,8 @@ data::PlanRecord readHeaderRecord(const std::string& planPath) {
 }
 
 UploadCopies::UploadCopies(const UploadRequest& request) {
+  if (const QString refusal = emailRefusal(request.email); !refusal.isEmpty())
+    throw Error(ErrorCode::Settings, refusal.toStdString());
   requirePlainName(request.hauptdatei);
   requirePlainName(request.kontodatei);
   if (!dir_.isValid())
@@ -124,7 +148,11 @@ UploadOutcome sendUpload(const ServerSettings& settings, const UploadRequest& re
         return false;
       };
       for (int draw = 0; isTaken(outcome.code); ++draw) {
-        if (draw == kMostDraws) throw Error(ErrorCode::Network, kUploadFailure, "kein freier Upload-Code");
+        if (draw == kMostDraws) {
+          // The last code drawn is another upload's: its check page is none of this parish's business.
+          outcome.codeFree = false;
+          throw Error(ErrorCode::Network, kUploadFailure, "kein freier Upload-Code");
+        }
         outcome.code = redraw();
       }
     }
@@ -134,6 +162,7 @@ UploadOutcome sendUpload(const ServerSettings& settings, const UploadRequest& re
     ftp.close();
     outcome.sent = true;
   } catch (const Error& e) {
+    outcome.message = e.what();
     outcome.detail = e.detail().empty() ? e.what() : e.detail();
   }
   return outcome;

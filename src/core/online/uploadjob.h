@@ -19,11 +19,18 @@
 namespace online {
 
 inline constexpr const char* kInvalidEmail = "Geben Sie bitte eine gültige Emailadresse ein";
+inline constexpr const char* kUnsendableEmail =
+    "Die Emailadresse enthält einen Zeilenumbruch, ein Steuerzeichen oder ein Zeichen, das nicht "
+    "übertragen werden kann (nur Buchstaben des westeuropäischen Zeichensatzes). Geben Sie bitte eine "
+    "gültige Emailadresse ein";
 inline constexpr const char* kUploadFailure =
     "Kontrollieren Sie bitte den Internetzugang und wiederholen Sie den Vorgang ...)";
 inline constexpr const char* kUploadFolder = "/kolv";
 
-// Not blank and holding an "@".
+// Why the typed address cannot be sent, or an empty text: it must not be blank, must hold an "@",
+// and may hold neither control characters (a line break would forge lines of "info.txt") nor
+// characters that Windows-1252, the encoding of "info.txt", cannot hold.
+QString emailRefusal(const QString& typed);
 bool isValidEmail(const QString& typed);
 
 // Five digits from 1 to 9 from libsodium's generator, which the operating system seeds.
@@ -34,7 +41,8 @@ using CodeSource = std::function<std::string()>;
 QStringList memoLines(const QString& text);
 
 // "info.txt": six lines in Windows-1252, each ending in CR LF. header: the account plan's header
-// record (parish, place, deanery in TEXT, TEXTH, TEXTA).
+// record (parish, place, deanery in TEXT, TEXTH, TEXTA). Control characters in a value (a line
+// break in a remark) become blanks, so that every value stays on its line.
 std::string infoText(std::string_view hauptdatei, const data::PlanRecord& header, const QString& email,
                      const QStringList& remarks);
 // The header record: the first stored record with the header code (the first stored record
@@ -51,7 +59,8 @@ struct UploadRequest {
 
 // The three files that are sent, in a temporary folder of their own (only this user can read
 // it), removed with the object. Copying throws the engine's error (dbase::Error), writing
-// "info.txt" online::Error (Io); names that are not plain file names throw online::Error.
+// "info.txt" online::Error (Io); names that are not plain file names and an address that
+// emailRefusal refuses throw online::Error.
 class UploadCopies {
  public:
   explicit UploadCopies(const UploadRequest& request);
@@ -70,12 +79,16 @@ std::vector<std::string> remoteNames(const std::string& code, const UploadReques
 struct UploadOutcome {
   std::string code;  // the code the files went (or were meant to go) under
   bool sent = false;
-  std::string detail;  // why not, for a command-line report
+  // False when every code drawn belonged to another upload: then no check page is shown.
+  bool codeFree = true;
+  std::string message = kUploadFailure;  // what the user is told when nothing was sent
+  std::string detail;                    // why not, for a command-line report
 };
 
 // Logs in, changes to "/kolv" and stores the three files under code's names. A code whose names
 // the folder already holds belongs to another upload: redraw gives another until all three
-// are free. Network failures end in sent = false, never in a throw.
+// are free (codeFree = false when none of many is). Network failures end in sent = false, never
+// in a throw.
 UploadOutcome sendUpload(const ServerSettings& settings, const UploadRequest& request,
                          const UploadCopies& copies, std::string code, const CodeSource& redraw,
                          const StatusSink& status = {});

@@ -15,9 +15,9 @@ struct ListInput {
   Selection selection;    // grouped listings with a text or date selection
 };
 
-// Draws the list that `listKind` and `accountListing` name on the output just opened by
-// `beginPrinter` or `beginScreen`, then ends it: the last page number and the end of the
-// document on paper, an empty page on the screen.
+// Draws the list the engine was set up for (its row in the list table, menuchoice.h) on the
+// output just opened by `beginPrinter` or `beginScreen`, then ends it: the last page number and
+// the end of the document on paper, an empty page on the screen.
 void drawList(PageEngine& e, const data::PlanLookup& plan, const data::Entries& entries, const ListInput& input);
 
 }  // namespace print

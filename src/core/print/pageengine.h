@@ -11,22 +11,29 @@
 
 namespace print {
 
-// The kind of list being drawn.
+// How the page engine frames a list's lines: the day journal repeats its title, column head and
+// carry-over at every page break; the three grouped listings (and the accounts chosen for the cash
+// status or by main group) repeat their head on every screen page; the plan and the forms of the
+// annual statement draw their own pages. Which list is which: the table in menuchoice.h.
 enum ListKind : int {
-  kDayJournal = -1,
-  kAllMovements = 0,
-  kMainAndSubGroups = 1,
-  kMainGroupsOnly = 2,
-  kAnnualStatement = 3,
-  kAccountPlan = 4,
+  kDayJournal,
+  kAllMovements,
+  kMainAndSubGroups,
+  kMainGroupsOnly,
+  kAnnualStatement,
+  kAccountPlan,
 };
 
+// The menu's "Auswahl": none, "Textauswahl" or "Datumauswahl".
+enum SelectionKind : int { kNoSelection, kTextSelection, kDateSelection };
+
 // Where a list goes; cancelled after the print dialog was cancelled.
-enum Output : int { kScreen = 0, kPrinter = 1, kCancelled = 3 };
+enum Output : int { kScreen, kPrinter, kCancelled };
 
 // The paging state: drawing (or waiting at a full screen page), next page asked for, aborted
-// (also at the end of a screen list), or printing.
-enum Paging : int { kDrawing = 0, kNextPage = 1, kAborted = 3, kPrinting = 6 };
+// (also at the end of a screen list), or printing. In this order: "aborted or printing" is
+// `paging >= kAborted`.
+enum Paging : int { kDrawing, kNextPage, kAborted, kPrinting };
 
 // What the screen page waits for: the next page of a list, or the end of a list.
 enum class WaitKind { NextPage, EndOfList };
@@ -37,14 +44,14 @@ class PageEngine {
  public:
   PageEngine();
 
-  // Menu and list state. `accountListing` is 1 for the cash status and the main-group listing;
-  // `selectionKind` 0 none, 1 text, 2 date; `inSections` while the journal draws its sections
-  // after the total (no carry-over at page breaks then).
-  int listKind = kAllMovements;
-  int accountListing = 0;
-  int selectionKind = 0;
-  int output = kScreen;
-  int paging = kDrawing;
+  // Menu and list state, set by applyChoice (menuchoice.h). `accountListing` for the lists of
+  // chosen accounts (the cash status and the main-group listing); `inSections` while the journal
+  // draws its sections after the total (no carry-over at page breaks then).
+  ListKind listKind = kAllMovements;
+  bool accountListing = false;
+  SelectionKind selectionKind = kNoSelection;
+  Output output = kScreen;
+  Paging paging = kDrawing;
   bool inSections = false;
 
   // Page state: y of the next line; how far a line's rules lie above its top; the sheet being
@@ -61,7 +68,7 @@ class PageEngine {
   PrintSettings settings;
   data::ListHeader header;
 
-  // Runs the screen page's message loop until `paging` is no longer 0; the button
+  // Runs the screen page's message loop until `paging` is no longer kDrawing; the button
   // handlers below end it. Without one, a screen list ends at its first full page.
   std::function<void(WaitKind)> wait;
 

@@ -36,7 +36,13 @@ class AssetPageDrawer {
     col1_ = left_ + roundHalfEven((e_.xExpense - left_) / 3.0);
     col2_ = left_ + roundHalfEven(2 * (e_.xExpense - left_) / 3.0);
     indent_ = e_.textWidth(QStringLiteral("A. "));
-    off_ = e_.printing() ? -6 : 3;
+    // Paper: rules 0.6 mm above the top of the next line. The screen has no room for that in whole
+    // pixels (3 pixels up cut the lower edge of the text above): its rules lie on the line
+    // boundaries, as the lists' rules do.
+    off_ = e_.printing() ? -6 : 0;
+    // The page's small step, 0.6 mm or 3 pixels (signed as the coordinates grow): the column heads
+    // stand that far from their rules, the double rule's lines that far apart.
+    step_ = e_.printing() ? -6 : 3;
 
     drawRealEstate();
     if (!drawCapital()) return;
@@ -45,9 +51,14 @@ class AssetPageDrawer {
 
  private:
   void rule(int x1, int x2, int y) { e_.surface().line(x1, y, x2, y); }
+  // A rule across the table at the current line: the foot of everything drawn so far.
+  void tableRule() {
+    lastRuleY_ = ruleY();
+    rule(left_, e_.xExpense, lastRuleY_);
+  }
   void rowRule() {
     advance(e_, 1);
-    rule(left_, e_.xExpense, ruleY());
+    tableRule();
   }
   int ruleY() const { return e_.linePos - off_; }
   // On paper a part that does not fit on the rest of the sheet begins the next one.
@@ -74,23 +85,25 @@ class AssetPageDrawer {
   // The table head: its top rule, the column heads and the rule below them.
   void drawColumnHeads() {
     tableTop_ = ruleY();
-    rule(left_, e_.xExpense, tableTop_);
+    tableRule();
     const QString year = text(source_.title.year);
-    e_.text(col1_ + off_, e_.linePos, QStringLiteral("     Stand vom 01.01.") + year);
-    e_.text(col2_ + off_, e_.linePos, QStringLiteral("     Stand vom 31.12.") + year);
+    e_.text(col1_ + step_, e_.linePos, QStringLiteral("     Stand vom 01.01.") + year);
+    e_.text(col2_ + step_, e_.linePos, QStringLiteral("     Stand vom 31.12.") + year);
     rowRule();
   }
 
-  void drawVerticals() {
+  // The vertical rules from the table's top down to `bottom`.
+  void drawVerticals(int bottom) {
     e_.surface().setPenWidth(2);
-    for (int x : {left_, col1_, col2_, e_.xExpense}) e_.surface().line(x, tableTop_, x, ruleY());
+    for (int x : {left_, col1_, col2_, e_.xExpense}) e_.surface().line(x, tableTop_, x, bottom);
   }
 
   // A table whose rows do not fit on the sheet goes on at the top of the next, under its heads
-  // again; false once the screen list was aborted.
+  // again; false once the screen list was aborted. The part left behind is closed at its foot:
+  // the verticals end on the rule under its last row instead of running on into the empty rest.
   bool roomForRow() {
     if (e_.roomFor(1)) return true;
-    drawVerticals();
+    drawVerticals(lastRuleY_);
     if (!e_.breakPage()) return false;
     const bool bold = e_.surface().bold();
     e_.setBold(false);
@@ -107,7 +120,7 @@ class AssetPageDrawer {
     e_.setBold(false);
     advance(e_, 1);
     e_.linePos += halfLine(e_);
-    rule(left_, e_.xExpense, ruleY());
+    tableRule();
     return true;
   }
 
@@ -118,11 +131,11 @@ class AssetPageDrawer {
            bool bold = false) {
     e_.setBold(bold);
     if (!roomForRow()) return false;
-    // A long label stops a blank short of the first column's rule.
-    e_.text(left_ + indent_, e_.linePos,
-            cut(e_, label, col1_ - e_.textWidth(QStringLiteral(" ")) - (left_ + indent_)));
-    if (opening) e_.textRight(col2_ - indent_, e_.linePos, data::formatAmount(*opening));
-    if (closing) e_.textRight(e_.xExpense - indent_, e_.linePos, data::formatAmount(*closing));
+    // A long label stops a blank short of the first column's rule; an amount keeps the margin
+    // of its column on both sides.
+    e_.text(left_ + indent_, e_.linePos, cut(e_, label, col1_ - blank(e_) - (left_ + indent_)));
+    if (opening) drawAmount(e_, col2_ - indent_, col1_ + indent_, data::formatAmount(*opening));
+    if (closing) drawAmount(e_, e_.xExpense - indent_, col2_ + indent_, data::formatAmount(*closing));
     e_.setBold(false);
     rowRule();
     return true;
@@ -166,12 +179,12 @@ class AssetPageDrawer {
     drawColumnHeads();
 
     if (!drawAssets() || !drawLiabilities()) return false;
-    drawVerticals();
+    drawVerticals(ruleY());
 
     advance(e_, 2);
     e_.surface().setPenWidth(3);
     rule(e_.xLeft, e_.xExpense, e_.linePos);
-    rule(e_.xLeft, e_.xExpense, e_.linePos + off_);
+    rule(e_.xLeft, e_.xExpense, e_.linePos + step_);
     e_.surface().setPenWidth(2);
     return true;
   }
@@ -220,7 +233,8 @@ class AssetPageDrawer {
   PageEngine& e_;
   const FormSource& source_;
   const Balance balance_;
-  int left_ = 0, col1_ = 0, col2_ = 0, indent_ = 0, off_ = 0, tableTop_ = 0;
+  int left_ = 0, col1_ = 0, col2_ = 0, indent_ = 0, off_ = 0, step_ = 0, tableTop_ = 0;
+  int lastRuleY_ = 0;
 };
 
 }  // namespace

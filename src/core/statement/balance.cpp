@@ -82,6 +82,8 @@ std::vector<BalanceGroup> shownGroups(AccountKind kind, const data::Entries& jou
 
 }  // namespace
 
+std::string groupCode(std::string_view code) { return padded(code).substr(0, 4); }
+
 bool isCashCode(std::string_view code) {
   return std::any_of(std::begin(kCashGroups), std::end(kCashGroups),
                      [code](std::string_view g) { return code.starts_with(g); });
@@ -111,7 +113,7 @@ std::vector<BalanceGroup> groupsOf(AccountKind kind, const data::Entries& journa
   for (const data::JournalEntry& e : journal) {
     const std::optional<std::string> code = selectedCode(kind, e);
     if (!code) continue;
-    const std::string key = grouping == Grouping::MainGroup ? code->substr(0, 4) : *code;
+    const std::string key = grouping == Grouping::MainGroup ? groupCode(*code) : *code;
     auto [it, fresh] = byKey.try_emplace(key);
     BalanceGroup& g = it->second;
     if (fresh) {

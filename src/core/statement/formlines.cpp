@@ -18,11 +18,23 @@ QString cut(print::PageEngine& e, QString text, int width) {
   return text;
 }
 
+int blank(print::PageEngine& e) { return e.textWidth(QStringLiteral(" ")); }
+
+void drawAmount(print::PageEngine& e, int xRight, int leftLimit, const QString& amount) {
+  print::Surface& surface = e.surface();
+  const int size = surface.fontSize();
+  // One point at a time: the largest type that keeps the amount clear of its neighbour.
+  for (int smaller = size; smaller > 1 && e.textWidth(amount) > xRight - leftLimit;)
+    surface.setFontSize(--smaller);
+  e.textRight(xRight, e.linePos, amount);
+  surface.setFontSize(size);
+}
+
 void drawFormHead(print::PageEngine& e, const FormTitle& title, const QString& formNumber,
                   const QString& caption, int linesAfter) {
   e.setSize(12);
   e.setBold(true);
-  e.text(e.xLeft, e.linePos, QStringLiteral("Ort: ") + text(title.place));
+  e.text(e.xLeft, e.linePos, cut(e, QStringLiteral("Ort: ") + text(title.place), e.xExpense - e.xLeft));
   advance(e, 1);
   // A long parish name stops short of the form number.
   const int room = e.xExpense - e.textWidth(formNumber + QStringLiteral("  ")) - e.xLeft;

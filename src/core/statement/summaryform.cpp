@@ -52,6 +52,12 @@ std::vector<Section> sections(const QString& year) {
 // A code as printed: without its leading blank.
 QString shownCode(std::string_view code) { return text(code.starts_with(' ') ? code.substr(1) : code); }
 
+// The plan holds codes without trailing blanks: a padded group code finds its record unpadded.
+std::string_view lookupKey(std::string_view code) {
+  while (code.ends_with(' ')) code.remove_suffix(1);
+  return code;
+}
+
 class SummaryDrawer {
  public:
   SummaryDrawer(PageEngine& e, const FormSource& source, bool breakdown)
@@ -94,34 +100,34 @@ class SummaryDrawer {
     return t;
   }
 
-  // A bold total line: text at the left, the amount on `xRight`.
+  // A bold total line: text at the left, the amount on `xRight`, clear of the text's fill.
   void totalLine(const QString& t, const QString& amount, int xRight) {
     if (!e_.ensureRoom()) return;
     e_.text(e_.xLeft, e_.linePos, t);
-    e_.textRight(xRight, e_.linePos, amount);
+    drawAmount(e_, xRight, e_.xLeft + e_.textWidth(t) + blank(e_), amount);
   }
 
   void drawSection(int number, const Section& section, const std::vector<const JournalEntry*>& rows) {
     advance(e_, 2);
     e_.setBold(true);
     // The title too waits for room: at the foot of a full sheet it would fall below the margin.
-    if (e_.ensureRoom()) e_.text(e_.xLeft, e_.linePos, section.title);
+    if (e_.ensureRoom()) e_.text(e_.xLeft, e_.linePos, cut(e_, section.title, e_.xExpense - e_.xLeft));
     e_.setBold(false);
 
     size_t i = 0;
     while (i < rows.size()) {
-      const std::string key(data::groupKey(rows[i]->cod));
+      const std::string key(groupCode(rows[i]->cod));
       if (breakdown_) {
         advance(e_, 2);
         e_.setBold(true);
         if (e_.ensureRoom())
           e_.text(e_.xLeft, e_.linePos,
-                  cut(e_, shownCode(key) + QStringLiteral(" - ") + text(source_.plan.mainGroupText(key)),
+                  cut(e_, shownCode(key) + QStringLiteral(" - ") + text(source_.plan.mainGroupText(lookupKey(key))),
                       e_.xExpense - e_.xLeft));
         e_.setBold(false);
       }
       const JournalEntry* last = rows[i];
-      while (i < rows.size() && data::groupKey(rows[i]->cod) == key) {
+      while (i < rows.size() && groupCode(rows[i]->cod) == key) {
         const std::string account = rows[i]->cod;
         for (; i < rows.size() && rows[i]->cod == account; ++i) {
           const int f = section.factor(*rows[i]);
@@ -171,7 +177,7 @@ class SummaryDrawer {
     advance(e_, 1);
     if (!e_.ensureRoom()) return;
     e_.text(e_.xLeft, e_.linePos, t);
-    e_.textRight(e_.xIncome, e_.linePos, e_.amountText(net));
+    drawAmount(e_, e_.xIncome, e_.xLeft + e_.textWidth(t) + blank(e_), e_.amountText(net));
   }
 
   void drawMainGroupTotal(const std::string& key, const JournalEntry& last) {
@@ -180,8 +186,8 @@ class SummaryDrawer {
     const QString amount = e_.amountText(net);
     e_.setBold(true);
     if (breakdown_) {
-      // Beside the group's last account line.
-      if (e_.ensureRoom()) e_.textRight(e_.xExpense, e_.linePos, amount);
+      // Beside the group's last account line, clear of that account's amount.
+      if (e_.ensureRoom()) drawAmount(e_, e_.xExpense, e_.xIncome + blank(e_), amount);
     } else {
       const QString t =
           filled(shownCode(key) + QStringLiteral(" ") + text(source_.plan.mainGroupText(last.cod)));

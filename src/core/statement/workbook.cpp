@@ -130,11 +130,11 @@ class Builder {
     Sums sectionSums;
     size_t i = 0;
     while (i < rows.size()) {
-      const std::string key(data::groupKey(rows[i]->cod));
+      const std::string key(groupCode(rows[i]->cod));
       const int groupRow = accountRow_ + (number == 1 ? 1 : 2);
       accountRow_ = groupRow + 1;
       Sums group, opening, account;
-      for (; i < rows.size() && data::groupKey(rows[i]->cod) == key; ++i) {
+      for (; i < rows.size() && groupCode(rows[i]->cod) == key; ++i) {
         const JournalEntry& r = *rows[i];
         journalRow(r, s, entries);
         group.add(r);
@@ -178,7 +178,7 @@ class Builder {
     entries.set(row, 7, euro(s.exchanged ? r.einnahme : r.ausgabe));
     entries.set(row, 8, s.label);
     if (r.eroeffnung == kOpeningMark) entries.set(row, 10, QStringLiteral("Eröffnung"));
-    entries.set(row, 12, QString::number(r.eroeffnung));
+    if (!r.eroeffnungBlank) entries.set(row, 12, QString::number(r.eroeffnung));
   }
 
   // One row per main group of each kind, none skipped: cash by CODD with their own sign, other

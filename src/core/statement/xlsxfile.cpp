@@ -2,6 +2,7 @@
 
 #include <xlsxwriter.h>
 
+#include <locale.h>
 #include <sys/stat.h>
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -29,6 +31,34 @@ QString cannotWrite(const QString& path, const QString& why) {
   return QStringLiteral("Die Exportdatei \"%1\" kann nicht geschrieben werden: %2")
       .arg(QDir::toNativeSeparators(path), why);
 }
+
+// The library prints numbers with the C library, which follows the locale: under de_DE every
+// number would be written "4708,68" and readers drop the cents or refuse the file. While the
+// workbook is written this thread takes its numbers from the "C" locale; the rest stays.
+class CNumbers {
+ public:
+  CNumbers() {
+    const locale_t current = duplocale(uselocale(static_cast<locale_t>(nullptr)));
+    if (current) numbers_ = newlocale(LC_NUMERIC_MASK, "C", current);
+    if (!numbers_) {
+      if (current) freelocale(current);
+      return;
+    }
+    previous_ = uselocale(numbers_);
+  }
+  ~CNumbers() {
+    if (!numbers_) return;
+    uselocale(previous_);
+    freelocale(numbers_);
+  }
+  CNumbers(const CNumbers&) = delete;
+  CNumbers& operator=(const CNumbers&) = delete;
+  bool active() const { return numbers_ != nullptr; }
+
+ private:
+  locale_t numbers_ = nullptr;
+  locale_t previous_ = nullptr;
+};
 
 // Closes (and so writes) the workbook once; a workbook left open is closed on the way out.
 struct WorkbookCloser {
@@ -72,6 +102,8 @@ void writeXlsx(const Workbook& book, const QString& path) {
     if (!renamed) QFile::remove(temporary);
   });
 
+  const CNumbers numbers;
+  if (!numbers.active()) fail(cannotWrite(path, QStringLiteral("das Zahlenformat \"C\" fehlt")));
   std::unique_ptr<lxw_workbook, WorkbookCloser> workbook(
       workbook_new(QFile::encodeName(temporary).constData()));
   if (!workbook) fail(cannotWrite(path, QStringLiteral("kein Speicher für die Arbeitsmappe")));

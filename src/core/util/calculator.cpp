@@ -31,6 +31,52 @@ std::optional<double> readNumber(QString text, const QLocale& locale) {
   return value;
 }
 
+// Whole cents of a decimal number given by its digits: the decimals round half away from zero
+// exactly as a typed amount does, by the amount field's own reading of them.
+std::optional<int64_t> roundedCents(bool negative, const QString& whole, const QString& fraction) {
+  constexpr int kMostWholeDigits = 16;  // x 100 still fits in 64 bits
+  int64_t cents = 0;
+  int digits = 0;
+  for (const QChar digit : whole) {
+    if (digit.unicode() < u'0' || digit.unicode() > u'9') return std::nullopt;
+    if (cents == 0 && digit == u'0') continue;
+    if (++digits > kMostWholeDigits) return std::nullopt;
+    cents = cents * 10 + 100 * (digit.unicode() - u'0');
+  }
+  const QString decimals = fraction.left(3);
+  for (const QChar digit : decimals)
+    if (digit.unicode() < u'0' || digit.unicode() > u'9') return std::nullopt;
+  if (!decimals.isEmpty()) {
+    static const QLocale typed(QLocale::German, QLocale::Germany);
+    const std::optional<int64_t> part = data::tryParseAmount(QStringLiteral("0,") + decimals, typed);
+    if (!part) return std::nullopt;
+    cents += *part;
+  }
+  return negative ? -cents : cents;
+}
+
+// A result in whole cents: its decimal value to the 15 significant digits a double holds
+// faithfully (0,15 * 6,7 is 1,005, not 1,00499...), then rounded once.
+std::optional<int64_t> roundedCents(double value) {
+  if (!std::isfinite(value)) return std::nullopt;
+  // "d.dddddddddddddde+XX": the digits and where the decimal point goes.
+  const QString scientific = QString::number(std::fabs(value), 'e', 14);
+  const qsizetype e = scientific.indexOf(u'e');
+  const QString digits = scientific.left(1) + scientific.mid(2, e - 2);
+  const int exponent = scientific.mid(e + 1).toInt();
+  QString whole, fraction;
+  if (exponent < 0) {
+    whole = QStringLiteral("0");
+    fraction = QString(-exponent - 1, u'0') + digits;
+  } else if (exponent + 1 >= digits.size()) {
+    whole = digits + QString(exponent + 1 - digits.size(), u'0');
+  } else {
+    whole = digits.left(exponent + 1);
+    fraction = digits.mid(exponent + 1);
+  }
+  return roundedCents(value < 0, whole, fraction);
+}
+
 }  // namespace
 
 Calculator::Calculator(QLocale locale) : locale_(std::move(locale)) {
@@ -73,15 +119,18 @@ void Calculator::setText(const QString& text) {
 }
 
 void Calculator::showValue(double value) {
-  // Two decimals of the value taken to 15 significant digits.
-  double shown = QString::number(value, 'g', 15).toDouble();
-  shown = std::round(shown * 100.0) / 100.0;
-  if (!std::isfinite(shown)) {
+  const std::optional<int64_t> cents = roundedCents(value);
+  if (!cents) {
     fail(Status::Overflow);
     return;
   }
-  if (shown == 0) shown = 0.0;  // never "-0,00"
-  setText(locale_.toString(shown, 'f', 2));
+  const uint64_t magnitude = *cents < 0 ? 0 - static_cast<uint64_t>(*cents) : static_cast<uint64_t>(*cents);
+  const uint64_t fraction = magnitude % 100;
+  QString text = *cents < 0 ? locale_.negativeSign() : QString();  // never "-0,00"
+  text += QString::number(magnitude / 100) + locale_.decimalPoint();
+  text += QChar(u'0' + static_cast<char16_t>(fraction / 10));
+  text += QChar(u'0' + static_cast<char16_t>(fraction % 10));
+  setText(text);
 }
 
 double Calculator::displayValue() const { return readNumber(display_, locale_).value_or(0.0); }
@@ -97,19 +146,9 @@ std::optional<int64_t> Calculator::cents() const {
   const qsizetype point = text.indexOf(locale_.decimalPoint());
   const QString whole = point < 0 ? text : text.left(point);
   const QString fraction = point < 0 ? QString() : text.mid(point + locale_.decimalPoint().size());
-  int64_t cents = 0;
-  for (const QChar digit : whole) {
-    if (digit.digitValue() < 0) return std::nullopt;
-    cents = cents * 10 + 100 * digit.digitValue();
-    if (cents > data::kMaxAmountCents) return std::nullopt;
-  }
-  const QString decimals = (fraction + QStringLiteral("000")).left(3);
-  for (const QChar digit : decimals) {
-    if (digit.digitValue() < 0) return std::nullopt;
-  }
-  cents += 10 * decimals[0].digitValue() + decimals[1].digitValue() + (decimals[2].digitValue() >= 5 ? 1 : 0);
-  if (cents > data::kMaxAmountCents) return std::nullopt;
-  return negative ? -cents : cents;
+  const std::optional<int64_t> cents = roundedCents(negative, whole, fraction);
+  if (!cents || *cents > data::kMaxAmountCents || *cents < -data::kMaxAmountCents) return std::nullopt;
+  return cents;
 }
 
 void Calculator::applyOperator(QChar key) {

@@ -36,6 +36,11 @@ class Prompter {
   bool question(const QString& text, DialogType type = DialogType::Information) {
     return messageDialog(type, text, {DialogButton::Yes, DialogButton::No}) == DialogButton::Yes;
   }
+  // A question before something is deleted or overwritten: "&Nein" is the default button, so
+  // that Enter keeps the data. True for yes.
+  bool confirmLoss(const QString& text, DialogType type = DialogType::Confirmation) {
+    return messageDialog(type, text, {DialogButton::No, DialogButton::Yes}) == DialogButton::Yes;
+  }
   // An error box with the failure's message.
   void showError(const QString& text) { messageDialog(DialogType::Error, text, {DialogButton::Ok}); }
 };

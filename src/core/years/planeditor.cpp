@@ -262,7 +262,7 @@ void PlanEditor::remove(util::Prompter& prompter) {
     view_->remove();
     return;
   }
-  if (!prompter.question(QStringLiteral("Wollen Sie die ganze Hauptgruppe ") +
+  if (!prompter.confirmLoss(QStringLiteral("Wollen Sie die ganze Hauptgruppe ") +
                          data::fromCp1252(data::upperCp1252(record.text)) +
                          QStringLiteral(" mit ihren Untergruppen wirklich löschen? ")))
     return;

@@ -1,6 +1,8 @@
 #include "gui/main/accountchoicewindow.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -10,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/data/cp1252.h"
 #include "core/util/prompter.h"
@@ -48,29 +51,37 @@ AccountChoiceWindow::AccountChoiceWindow(MainWindow& main)
   setObjectName(QStringLiteral("AccountChoiceWindow"));
   setWindowTitle(QStringLiteral("Kontenwahlfenster"));
   auto* outer = new QVBoxLayout(this);
-  auto* listsRow = new QHBoxLayout;
+  listsRow_ = new QHBoxLayout;
+  QHBoxLayout* listsRow = listsRow_;
+  // Each list has a key (its caption's underlined letter) and shows by a frame and a bold caption
+  // that it has the keys.
   const std::array<std::pair<const char*, const char*>, AccountChoice::kLists> titles = {
-      std::pair{"kindList", "Art"},
-      {"mainGroupList", "Hauptgruppe"},
-      {"subGroupList", "Untergruppe"},
-      {"cashGroupList", "Kassa-Gruppe"},
-      {"cashSubGroupList", "Kassa-Untergruppe"}};
+      std::pair{"kindList", "Ar&t"},
+      {"mainGroupList", "&Hauptgruppe"},
+      {"subGroupList", "&Untergruppe"},
+      {"cashGroupList", "&Kassa-Gruppe"},
+      {"cashSubGroupList", "Kassa-Unter&gruppe"}};
+  setStyleSheet(QStringLiteral("QListWidget { border: 2px solid palette(mid); }"
+                               "QListWidget:focus { border: 2px solid palette(highlight); }"));
   cashLists = new QWidget;
-  auto* cashRow = new QHBoxLayout(cashLists);
+  cashRow_ = new QHBoxLayout(cashLists);
+  QHBoxLayout* cashRow = cashRow_;
   cashRow->setContentsMargins(0, 0, 0, 0);
   for (int i = 0; i < AccountChoice::kLists; ++i) {
     const QString title = QString::fromUtf8(titles[static_cast<size_t>(i)].second);
     auto* list = util::named(new QListWidget, titles[static_cast<size_t>(i)].first, title);
     list->viewport()->installEventFilter(this);
     list->installEventFilter(this);
+    list->setFocusPolicy(Qt::StrongFocus);
     lists_[static_cast<size_t>(i)] = list;
     auto* column = new QVBoxLayout;
     auto* caption = new QLabel(title);
+    caption->setObjectName(QString::fromLatin1(titles[static_cast<size_t>(i)].first) + QStringLiteral("Caption"));
     caption->setBuddy(list);
+    captions_[static_cast<size_t>(i)] = caption;
     column->addWidget(caption);
     column->addWidget(list, 1);
-    (i >= AccountChoice::KassaGruppe ? cashRow : listsRow)
-        ->addLayout(column, i == AccountChoice::Untergruppe ? 3 : 2);
+    (i >= AccountChoice::KassaGruppe ? cashRow : listsRow)->addLayout(column, 1);
     connect(list, &QListWidget::currentRowChanged, this, [this, i, list](int row) {
       if (filling_ || row < 0) return;
       choice_.setCurrent(static_cast<AccountChoice::List>(i), list->item(row)->data(Qt::UserRole).toUInt());
@@ -82,7 +93,7 @@ AccountChoiceWindow::AccountChoiceWindow(MainWindow& main)
   subGroupList = lists_[2];
   cashGroupList = lists_[3];
   cashSubGroupList = lists_[4];
-  listsRow->addWidget(cashLists, 4);
+  listsRow->addWidget(cashLists, 2);
   outer->addLayout(listsRow, 1);
 
   searchPanel = new QGroupBox(QStringLiteral("Suchen nach einem Begriff im Kontenplan"));
@@ -90,7 +101,7 @@ AccountChoiceWindow::AccountChoiceWindow(MainWindow& main)
   auto* search = new QHBoxLayout(searchPanel);
   searchTextEdit = util::named(new QLineEdit, "searchTextEdit", QStringLiteral("Text"));
   searchTextEdit->installEventFilter(this);
-  auto* textLabel = new QLabel(QStringLiteral("Text"));
+  auto* textLabel = new QLabel(QStringLiteral("Te&xt"));
   textLabel->setBuddy(searchTextEdit);
   findNextButton = button("findNextButton", "&Weitersuchen");
   cancelSearchButton = button("cancelSearchButton", "&Abbruch");
@@ -107,13 +118,13 @@ AccountChoiceWindow::AccountChoiceWindow(MainWindow& main)
   auto* directionBox = new QGroupBox;
   directionBox->setObjectName(QStringLiteral("directionBox"));
   auto* sh = new QHBoxLayout(directionBox);
-  incomeRadio =
-      util::named(new QRadioButton(QStringLiteral("Einnahmen")), "incomeRadio", QStringLiteral("Einnahmen"));
-  expenseRadio =
-      util::named(new QRadioButton(QStringLiteral("Ausgaben")), "expenseRadio", QStringLiteral("Ausgaben"));
+  incomeRadio = util::named(new QRadioButton(QStringLiteral("Ein&nahmen")), "incomeRadio",
+                            QStringLiteral("Einnahmen"));
+  expenseRadio = util::named(new QRadioButton(QStringLiteral("Ausga&ben")), "expenseRadio",
+                             QStringLiteral("Ausgaben"));
   incomeRadio->setAutoExclusive(false);
   expenseRadio->setAutoExclusive(false);
-  openingBox = util::named(new QCheckBox(QString::fromUtf8("Eröffnung")), "openingBox",
+  openingBox = util::named(new QCheckBox(QString::fromUtf8("Erö&ffnung")), "openingBox",
                            QString::fromUtf8("Eröffnung"));
   sh->addWidget(incomeRadio);
   sh->addWidget(expenseRadio);
@@ -122,7 +133,7 @@ AccountChoiceWindow::AccountChoiceWindow(MainWindow& main)
   okButton = button("okButton", "&OK");
   searchButton = button("searchButton", "&Suchen");
   cancelButton = button("cancelButton", "Abb&rechen");
-  editPlanButton = button("editPlanButton", "Ändern des Kontenplanes");
+  editPlanButton = button("editPlanButton", "Än&dern des Kontenplanes");
   bottom->addStretch(1);
   for (QPushButton* b : {okButton, searchButton, cancelButton, editPlanButton}) bottom->addWidget(b);
   outer->addLayout(bottom);
@@ -158,9 +169,10 @@ AccountChoiceWindow::AccountChoiceWindow(MainWindow& main)
   setWindowState(windowState() | Qt::WindowMaximized);
 }
 
-AccountChoiceWindow::Outcome AccountChoiceWindow::showFor() {
+AccountChoiceWindow::Outcome AccountChoiceWindow::showFor(const AccountChoice::Start& start) {
   cancelled_ = false;
-  choice_.start();
+  startList_ = start.list;
+  choice_.start(start.account, start.cash);
   fill();
   const int result = util::execModal(*this);
   if (cancelled_ || result != QDialog::Accepted) {
@@ -189,7 +201,53 @@ void AccountChoiceWindow::fill() {
     }
   }
   filling_ = false;
+  shareWidth();
   showState();
+}
+
+void AccountChoiceWindow::shareWidth() {
+  // Each list gets room in the measure of its longest line, so that no group name is cut while
+  // another list has room to spare.
+  std::array<int, AccountChoice::kLists> widths{};
+  for (int i = 0; i < AccountChoice::kLists; ++i) {
+    QListWidget* list = lists_[static_cast<size_t>(i)];
+    const QFontMetrics metrics(list->font());
+    int widest = metrics.horizontalAdvance(captions_[static_cast<size_t>(i)]->text());
+    for (int row = 0; row < list->count(); ++row)
+      widest = std::max(widest, metrics.horizontalAdvance(list->item(row)->text()));
+    widths[static_cast<size_t>(i)] = widest + 24;
+  }
+  for (int i = 0; i < AccountChoice::KassaGruppe; ++i) listsRow_->setStretch(i, widths[static_cast<size_t>(i)]);
+  listsRow_->setStretch(AccountChoice::KassaGruppe, widths[AccountChoice::KassaGruppe] + widths[AccountChoice::KassaUntergruppe]);
+  cashRow_->setStretch(0, widths[AccountChoice::KassaGruppe]);
+  cashRow_->setStretch(1, widths[AccountChoice::KassaUntergruppe]);
+}
+
+void AccountChoiceWindow::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // The keys go to the list the button names, whatever had them when the window last closed.
+  QListWidget* first = list(startList_);
+  if (!first->isVisible()) first = subGroupList;
+  first->setFocus(Qt::OtherFocusReason);
+  showFocus();
+}
+
+void AccountChoiceWindow::showFocus() {
+  for (int i = 0; i < AccountChoice::kLists; ++i) {
+    QLabel* caption = captions_[static_cast<size_t>(i)];
+    QFont font = caption->font();
+    font.setBold(lists_[static_cast<size_t>(i)]->hasFocus());
+    caption->setFont(font);
+  }
+}
+
+void AccountChoiceWindow::accept() {
+  // Only an account of the plan is handed to the entry.
+  if (!choice_.canFinish()) {
+    QApplication::beep();
+    return;
+  }
+  QDialog::accept();
 }
 
 void AccountChoiceWindow::showState() {
@@ -214,11 +272,18 @@ bool AccountChoiceWindow::eventFilter(QObject* watched, QEvent* event) {
       findNext();
       return true;
     }
+    // Esc in the search leaves the search, not the window.
+    if (key == Qt::Key_Escape) {
+      cancelSearch();
+      subGroupList->setFocus();
+      return true;
+    }
     return false;
   }
   const int which = static_cast<int>(listOf(watched));
   if (which < 0) return QDialog::eventFilter(watched, event);
   const auto list = static_cast<AccountChoice::List>(which);
+  if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) showFocus();
   if (event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {

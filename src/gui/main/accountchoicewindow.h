@@ -6,6 +6,7 @@
 #include "core/journal/accountchoice.h"
 
 class QCheckBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -26,8 +27,9 @@ class AccountChoiceWindow : public QDialog {
 
   explicit AccountChoiceWindow(MainWindow& main);
 
-  // Shows the window modally for the main window's current entry (chooseAccount).
-  Outcome showFor();
+  // Shows the window modally for the main window's current entry (chooseAccount), with the keys
+  // in start's list.
+  Outcome showFor(const AccountChoice::Start& start = {});
   AccountChoice& choice() { return choice_; }
 
   // The list of each AccountChoice::List.
@@ -62,15 +64,25 @@ class AccountChoiceWindow : public QDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void accept() override;
   void reject() override;
 
  private:
   void fill();
+  // The caption of the list that has the keys is bold.
+  void showFocus();
+  // Shares the width among the lists by their longest lines.
+  void shareWidth();
   AccountChoice::List listOf(QObject* object) const;
 
   MainWindow& main_;
   AccountChoice choice_;
   std::array<QListWidget*, AccountChoice::kLists> lists_{};
+  std::array<QLabel*, AccountChoice::kLists> captions_{};
+  QHBoxLayout* listsRow_ = nullptr;
+  QHBoxLayout* cashRow_ = nullptr;
+  AccountChoice::List startList_ = AccountChoice::Untergruppe;
   bool filling_ = false;
   bool cancelled_ = false;
 };

@@ -1,5 +1,7 @@
 #include "gui/main/mainwindow.h"
 
+#include <array>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -13,11 +15,14 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/data/cp1252.h"
 #include "core/data/datetext.h"
@@ -33,6 +38,7 @@
 #include "core/util/settings.h"
 #include "dbase/error.h"
 #include "dbase/paths.h"
+#include "gui/bankimport/statementimportwindow.h"
 #include "gui/main/accountchoicewindow.h"
 #include "gui/main/searchwindow.h"
 #include "gui/online/updatecheck.h"
@@ -124,6 +130,12 @@ MainWindow::MainWindow(const std::string& programFolder, QWidget* parent)
   for (int c : {JournalModel::Betrag, JournalModel::Ea, JournalModel::Eroeffnung})
     journalGrid->setColumnHidden(c, true);
   journalGrid->installEventFilter(this);
+  // Tab leaves the grid like any other control; Alt+J brings the keys to it.
+  journalGrid->setTabKeyNavigation(false);
+  journalGrid->setToolTip(QStringLiteral("Journal (Alt+J)"));
+  auto* toGrid = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_J), this);
+  toGrid->setObjectName(QStringLiteral("journalShortcut"));
+  connect(toGrid, &QShortcut::activated, this, [this] { focusControl(journalGrid); });
   connect(journalGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) {
             if (!refreshing_ && current.isValid()) gridMoved(model_.recnoAt(current.row()));
@@ -136,13 +148,15 @@ MainWindow::MainWindow(const std::string& programFolder, QWidget* parent)
     orderBox->addItem(orderText(order));
   orderBox->setToolTip(QString::fromUtf8("Ändern der Reihenfolge"));
   connect(orderBox, &QComboBox::activated, this, [this] { changeOrder(); });
+  auto* orderLabel = label(QStringLiteral("Reihenfol&ge:"), orderBox);
   searchButton = button("searchButton", "&Suchen", "Suchen nach einem Begriff, Datum oder Nummer");
   connect(searchButton, &QPushButton::clicked, this, [this] { search(); });
-  balanceButton = button("balanceButton", "Vermögensstand");
+  balanceButton = button("balanceButton", "&Vermögensstand");
   connect(balanceButton, &QPushButton::clicked, this, [this] {
     if (views_.journalOpen()) statement::showBalanceWindow(values_, this);
     showUnreadableAmount(false);
   });
+  bottom->addWidget(orderLabel);
   bottom->addWidget(orderBox);
   bottom->addWidget(searchButton);
   bottom->addStretch(1);
@@ -204,6 +218,9 @@ void MainWindow::buildMenu() {
       menuAction(extras, "editPlanAction", "Ändern des Kontenplanes", this, [this] { editPlan(); });
   changePlanAction =
       menuAction(extras, "changePlanAction", "&Wechseln des Kontenplanes", this, [this] { changePlan(); });
+  menuAction(extras, "importStatementAction", "Kontoauszug einlesen …", this, [this] {
+    if (views_.journalOpen() && accountChoice_) bankimport::importStatement(*this, *accountChoice_);
+  });
 
   laterAction(menuBar(), "settingsAction", "Einste&llungen");
   laterAction(menuBar(), "calculatorAction", "Rechner");
@@ -359,6 +376,28 @@ QWidget* MainWindow::buildEntryPanel() {
   sh->addWidget(expenseRadio);
   sh->addWidget(openingBox);
   grid->addWidget(directionBox, 8, 1, 1, 3);
+  // Every letter of the three captions is taken by another key of the window: function keys,
+  // named in the hints.
+  const auto functionKey = [this](QAbstractButton* target, Qt::Key key, const char* name) {
+    auto* shortcut = new QShortcut(QKeySequence(key), this);
+    shortcut->setObjectName(QString::fromLatin1(name));
+    target->setToolTip(target->accessibleName() + QStringLiteral(" (") +
+                       QKeySequence(key).toString(QKeySequence::NativeText) + QLatin1Char(')'));
+    return shortcut;
+  };
+  connect(functionKey(incomeRadio, Qt::Key_F5, "incomeShortcut"), &QShortcut::activated, this, [this] {
+    if (!logic_.hasRow()) return;
+    if (logic_.direction() != 2) logic_.selectIncome();
+    refresh();
+  });
+  connect(functionKey(expenseRadio, Qt::Key_F6, "expenseShortcut"), &QShortcut::activated, this, [this] {
+    if (!logic_.hasRow()) return;
+    if (logic_.direction() != 1) logic_.selectExpense();
+    refresh();
+  });
+  connect(functionKey(openingBox, Qt::Key_F7, "openingShortcut"), &QShortcut::activated, this, [this] {
+    if (logic_.hasRow()) toggleOpening();
+  });
 
   auto* accounts = new QHBoxLayout;
   const char* hint = "Klicken Sie, wenn sie das Konto mit der Maus wählen wollen";
@@ -366,8 +405,18 @@ QWidget* MainWindow::buildEntryPanel() {
   chooseMainGroupButton = button("chooseMainGroupButton", "&Hauptgruppe", hint);
   chooseSubGroupButton = button("chooseSubGroupButton", "&Untergruppe", hint);
   chooseCashButton = button("chooseCashButton", "&Kassa", hint);
-  for (QPushButton* b : {chooseKindButton, chooseMainGroupButton, chooseSubGroupButton, chooseCashButton}) {
-    connect(b, &QPushButton::clicked, this, [this] { chooseAccount(); });
+  // Each button opens the choice window with the keys in the list it names.
+  const std::array<std::pair<QPushButton*, AccountChoice::List>, 4> choosers = {
+      std::pair{chooseKindButton, AccountChoice::Art},
+      {chooseMainGroupButton, AccountChoice::Hauptgruppe},
+      {chooseSubGroupButton, AccountChoice::Untergruppe},
+      {chooseCashButton, AccountChoice::KassaGruppe}};
+  for (const auto& [b, list] : choosers) {
+    connect(b, &QPushButton::clicked, this, [this, list = list] {
+      AccountChoice::Start start;
+      start.list = list;
+      chooseAccount(true, start);
+    });
     accounts->addWidget(b);
   }
   grid->addLayout(accounts, 9, 1, 1, 4);
@@ -376,8 +425,19 @@ QWidget* MainWindow::buildEntryPanel() {
 }
 
 void MainWindow::applyColumnWidths() {
+  // The columns take their designed share of the grid, never less than their title needs; TEXT
+  // takes what is left, so the grid has no empty room on a wide screen and no cut title on a
+  // narrow one.
+  QHeaderView* header = journalGrid->horizontalHeader();
   const std::array<int, 7> widths = gridColumnWidths(journalGrid->viewport()->width());
-  for (int c = 0; c < 7; ++c) journalGrid->setColumnWidth(c, widths[static_cast<size_t>(c)]);
+  const QFontMetrics metrics(header->font());
+  for (int c = 0; c < 7; ++c) {
+    if (c == JournalModel::Text) continue;
+    const QString title = model_.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    const int needed = metrics.horizontalAdvance(title) + 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin) + 8;
+    journalGrid->setColumnWidth(c, std::max(widths[static_cast<size_t>(c)], needed));
+  }
+  header->setSectionResizeMode(JournalModel::Text, QHeaderView::Stretch);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -484,6 +544,14 @@ void MainWindow::openYearFiles() {
   views_.closePlan();
   if (yearFiles_) util::execModal(*yearFiles_);
   if (!terminated_) activate();
+  focusJournal();
+}
+
+void MainWindow::focusJournal() {
+  // After a year was opened the keys rest on the journal, where typing changes nothing.
+  if (terminated_ || !views_.journalOpen()) return;
+  activateWindow();
+  focusControl(journalGrid);
 }
 
 void MainWindow::backupOpenYear() {
@@ -498,6 +566,7 @@ void MainWindow::restoreOrDeleteYears() {
   // The year that was open may have been deleted: the activation opens what Hauptdatei names now
   // or offers the year files window again, so that no view is left on a missing file.
   if (!terminated_) activate();
+  focusJournal();
 }
 
 void MainWindow::editPlan() {
@@ -513,6 +582,7 @@ void MainWindow::changePlan() {
   views_.closePlan();
   util::execModal(*planChoice_);
   if (!terminated_) activate();
+  focusJournal();
 }
 
 void MainWindow::reorganiseJournal() {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "core/journal/accountchoice.h"
 #include "core/journal/entrylogic.h"
 #include "core/journal/journalmodel.h"
 #include "core/journal/journalviews.h"
@@ -64,14 +65,17 @@ class MainWindow : public QMainWindow, public util::PendingEdit {
   void activate();
   void newEntry();
   void deleteEntry();
-  // Opens the account choice window; afterwards the amount field opens unless thenAmount is false.
-  void chooseAccount(bool thenAmount = true);
+  // Opens the account choice window on start's list; afterwards the amount field opens unless
+  // thenAmount is false.
+  void chooseAccount(bool thenAmount = true, const AccountChoice::Start& start = {});
   void changeOrder();
   void search();
   // "Dru&ckmenü" and "&Anzeige-Druck": the print window for the open year.
   void showPrintMenu();
   void reorganiseJournal();
   void openYearFiles();
+  // The keys to the journal grid of the main window (after a year was opened or switched).
+  void focusJournal();
   // "&Speichern des aktuellen Rechnungsjahres" and "Datens&icherung": the open year to a backup folder.
   void backupOpenYear();
   // "Zurückholen eines gesicherten Jahres" and "Löschen eines Rechnungsjahres": the year files
@@ -90,6 +94,8 @@ class MainWindow : public QMainWindow, public util::PendingEdit {
   void showCalculator();
   void pickDate();
   util::HelpViewer& help();
+  // "Handbuch": the downloaded manual, else the one written from the help pages.
+  void openManual();
 
   // Entry panel handlers.
   void openDateInput();
@@ -140,6 +146,9 @@ class MainWindow : public QMainWindow, public util::PendingEdit {
   // Controls that need a journal are usable only while one is open.
   void updateEnabled();
   void showRejectedDate(const QString& typed);
+  // A typed code the plan lacks: said in the status line, then the choice window opens near it.
+  void chooseRefused(bool account, const QString& typed, bool thenAmount);
+  void markUnknown(QLabel* label, bool unknown);
   void buildMenu();
   // The utility windows, the help and the documents, wired to the menu and the entry panel.
   void buildUtilities();

@@ -97,15 +97,21 @@ void MainWindow::refresh() {
   cashField->setText(entry.codd.empty() ? QString() : data::fromCp1252(data::displayCode(entry.codd)));
   amountField->setText(entry.betrag() ? data::formatGridAmount(*entry.betrag()) : QString());
   if (views_.planOpen()) {
-    accountKindLabel->setText(planText(views_.planByAccount(), data::plan::kTextA));
-    mainGroupLabel->setText(planText(views_.planByAccount(), data::plan::kTextH));
-    subGroupLabel->setText(planText(views_.planByAccount(), data::plan::kText));
-    amountKindLabel->setText(planText(views_.planByAccount(), data::plan::kTextA));
+    // A code the plan lacks (written by another program) is shown as such, never as blank texts.
+    const bool accountKnown = !row || logic_.accountInPlan();
+    const bool cashKnown = !row || logic_.cashInPlan();
+    accountKindLabel->setText(accountKnown ? planText(views_.planByAccount(), data::plan::kTextA)
+                                           : QString::fromUtf8("Unbekanntes Konto – nicht im Kontenplan"));
+    mainGroupLabel->setText(accountKnown ? planText(views_.planByAccount(), data::plan::kTextH) : QString());
+    subGroupLabel->setText(accountKnown ? planText(views_.planByAccount(), data::plan::kText) : QString());
+    amountKindLabel->setText(accountKnown ? planText(views_.planByAccount(), data::plan::kTextA) : QString());
     dbase::View& cash = views_.planByCash();
-    cashAccountLabel->setText(linkedRecord(cash)
-                                  ? planText(cash, data::plan::kTextH).toUpper() + QStringLiteral(" -> ") +
-                                        planText(cash, data::plan::kText)
-                                  : QString());
+    cashAccountLabel->setText(!cashKnown ? QString::fromUtf8("Unbekannte Kassa – nicht im Kontenplan")
+                              : linkedRecord(cash) ? planText(cash, data::plan::kTextH).toUpper() +
+                                                         QStringLiteral(" -> ") + planText(cash, data::plan::kText)
+                                                   : QString());
+    markUnknown(accountKindLabel, !accountKnown);
+    markUnknown(cashAccountLabel, !cashKnown);
   }
   expenseRadio->setChecked(logic_.direction() == 1);
   incomeRadio->setChecked(logic_.direction() == 2);
@@ -166,6 +172,12 @@ void MainWindow::showRejectedDate(const QString& typed) {
       10000);
 }
 
+void MainWindow::markUnknown(QLabel* label, bool unknown) {
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, unknown ? QColor(170, 0, 0) : entryPanel->palette().color(QPalette::WindowText));
+  label->setPalette(palette);
+}
+
 bool MainWindow::commitOverlay(QWidget* overlay) {
   // A press that takes no focus (the menu bar) leaves it in the field; hidden, the field would
   // hand it to its own bound edit, which opens the field again on whatever row is current then.
@@ -176,20 +188,21 @@ bool MainWindow::commitOverlay(QWidget* overlay) {
   }
   if (overlay == dateInput) {
     const QString typed = dateInput->text();
-    const bool stored = logic_.commitDate(typed);
+    const EntryLogic::DateResult result = logic_.commitDate(typed, util::prompter());
     showOverlay(dateInput, false);
     refresh();
-    if (!stored) showRejectedDate(typed);
+    if (result == EntryLogic::DateResult::NotADate) showRejectedDate(typed);
+    if (result == EntryLogic::DateResult::Stored) statusBar()->clearMessage();
     return true;
   }
   if (overlay == accountInput || overlay == cashInput) {
     auto* input = static_cast<QLineEdit*>(overlay);
-    const bool found = overlay == accountInput ? logic_.commitAccount(typedCode(input))
-                                               : logic_.commitCash(typedCode(input));
+    const QString typed = typedCode(input);
+    const bool found = overlay == accountInput ? logic_.commitAccount(typed) : logic_.commitCash(typed);
     showOverlay(overlay, false);
     refresh();
     if (found) return true;
-    chooseAccount(false);
+    chooseRefused(overlay == accountInput, typed, false);
     return false;
   }
   try {
@@ -200,6 +213,7 @@ bool MainWindow::commitOverlay(QWidget* overlay) {
     showError(QString::fromUtf8(e.what()));
     return false;
   }
+  statusBar()->clearMessage();
   showOverlay(amountInput, false);
   refresh();
   return true;
@@ -282,6 +296,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
       return true;
     return false;
   }
+  if (watched == journalGrid && type == QEvent::Resize && widthsSet_) {
+    applyColumnWidths();
+    return false;
+  }
   if (watched == journalGrid && type == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Delete && key->modifiers() & Qt::ControlModifier) {
@@ -326,14 +344,23 @@ void MainWindow::openDateInput() {
 
 void MainWindow::leaveDateInput() {
   const QString typed = dateInput->text();
-  if (logic_.commitDate(typed)) {
+  const EntryLogic::DateResult result = logic_.commitDate(typed, util::prompter());
+  if (result == EntryLogic::DateResult::Stored) {
+    statusBar()->clearMessage();
     showOverlay(dateInput, false);
     refresh();
     return;
   }
-  showRejectedDate(typed);
   ++focusMoves_;
+  if (result == EntryLogic::DateResult::NotADate) {
+    showRejectedDate(typed);
+    openDateInput();
+    return;
+  }
+  // A date of another year that the treasurer did not confirm: the field stays open with it.
   openDateInput();
+  dateInput->setText(typed);
+  dateInput->selectAll();
 }
 
 void MainWindow::leaveTextEdit() {
@@ -353,13 +380,29 @@ void MainWindow::openAccountInput() {
 }
 
 void MainWindow::leaveAccountInput() {
-  const bool found = logic_.commitAccount(typedCode(accountInput));
+  const QString typed = typedCode(accountInput);
+  const bool found = logic_.commitAccount(typed);
   showOverlay(accountInput, false);
   refresh();
-  if (!found) {
-    ++focusMoves_;
-    chooseAccount();
+  if (found) {
+    statusBar()->clearMessage();
+    return;
   }
+  ++focusMoves_;
+  chooseRefused(true, typed, true);
+}
+
+void MainWindow::chooseRefused(bool account, const QString& typed, bool thenAmount) {
+  const std::string code = EntryLogic::typedCode(typed);
+  statusBar()->showMessage(
+      QString::fromUtf8("%1 %2 steht nicht im Kontenplan; wählen Sie ein Konto aus.")
+          .arg(account ? QStringLiteral("Das Konto") : QStringLiteral("Die Kassa"),
+               data::fromCp1252(data::displayCode(code))),
+      10000);
+  AccountChoice::Start start;
+  start.list = account ? AccountChoice::Untergruppe : AccountChoice::KassaUntergruppe;
+  (account ? start.account : start.cash) = code;
+  chooseAccount(thenAmount, start);
 }
 
 void MainWindow::openCashInput() {
@@ -372,13 +415,16 @@ void MainWindow::openCashInput() {
 }
 
 void MainWindow::leaveCashInput() {
-  const bool found = logic_.commitCash(typedCode(cashInput));
+  const QString typed = typedCode(cashInput);
+  const bool found = logic_.commitCash(typed);
   showOverlay(cashInput, false);
   refresh();
-  if (!found) {
-    ++focusMoves_;
-    chooseAccount();
+  if (found) {
+    statusBar()->clearMessage();
+    return;
   }
+  ++focusMoves_;
+  chooseRefused(false, typed, true);
 }
 
 void MainWindow::openAmountInput() {
@@ -396,8 +442,10 @@ void MainWindow::leaveAmountInput() {
     ++focusMoves_;
     showError(QString::fromUtf8(e.what()));
     amountInput->setFocus();
+    amountInput->selectAll();
     return;
   }
+  statusBar()->clearMessage();
   showOverlay(amountInput, false);
   refresh();
   ++focusMoves_;
@@ -431,18 +479,15 @@ void MainWindow::deleteEntry() {
 
 void MainWindow::deleteThroughGrid() {
   if (!logic_.hasRow()) return;
-  if (util::prompter().messageDialog(util::DialogType::Confirmation, QString::fromUtf8("Datensatz löschen?"),
-                                     {util::DialogButton::Ok, util::DialogButton::Cancel}) !=
-      util::DialogButton::Ok)
-    return;
+  if (!util::prompter().confirmLoss(logic_.deleteQuestion())) return;
   logic_.deleteCurrent();
   showCaption();
   refresh();
 }
 
-void MainWindow::chooseAccount(bool thenAmount) {
+void MainWindow::chooseAccount(bool thenAmount, const AccountChoice::Start& start) {
   if (!views_.journalOpen() || !accountChoice_) return;
-  const bool cancelled = accountChoice_->showFor() == AccountChoiceWindow::Cancelled;
+  const bool cancelled = accountChoice_->showFor(start) == AccountChoiceWindow::Cancelled;
   if (!cancelled) logic_.afterAccountChoice();
   refresh();
   if (!cancelled && thenAmount) focusControl(amountField);

@@ -11,8 +11,10 @@
 #include "core/util/helpcontext.h"
 #include "core/util/programinfo.h"
 #include "core/util/prompter.h"
+#include "dbase/paths.h"
 #include "gui/main/accountchoicewindow.h"
 #include "gui/main/mainwindow.h"
+#include "gui/main/searchwindow.h"
 #include "gui/utilities/calculatorwindow.h"
 #include "gui/utilities/datepickerwindow.h"
 #include "gui/utilities/documentopener.h"
@@ -21,25 +23,12 @@
 #include "gui/utilities/modal.h"
 #include "gui/utilities/settingswindow.h"
 #include "gui/years/planchoicewindow.h"
+#include "gui/years/planeditorwindow.h"
 #include "gui/years/yearfileswindow.h"
 
 namespace app {
 
-namespace {
-
-// Topics of the help file the main window asks for.
-constexpr int kMainHelp = 1001;
-constexpr int kEntryHelp = 1004;
-constexpr int kMenuBarHelp = 1005;
-constexpr int kGuidelinesHelp = 1006;
-constexpr int kAccountHelp = 1006;
-constexpr int kYearFilesHelp = 1008;
-constexpr int kPlanChoiceHelp = 1004;
-constexpr int kHelpContentsHelp = 1009;
-constexpr int kPanelHelp = 100;
-const char* const kScreenKeyword = "Bildschirm";
-
-}  // namespace
+namespace h = util::help;
 
 void MainWindow::buildUtilities() {
   help_ = std::make_unique<util::HelpViewer>(values_.programmordner, util::kHelpFile, this);
@@ -49,16 +38,29 @@ void MainWindow::buildUtilities() {
   infoWindow = new util::InfoWindow(values_.skala, this);
   calculatorWindow = new util::CalculatorWindow(this);
 
-  util::setHelpContext(this, kMainHelp);
-  if (planChoice_) util::setHelpContext(planChoice_, kPlanChoiceHelp);
-  util::setHelpContext(bodyPanel, kPanelHelp);
-  util::setHelpContext(dateField, kMainHelp);
+  util::setHelpContext(this, h::kMainWindow);
+  if (planChoice_) util::setHelpContext(planChoice_, h::kPlanChoice);
+  if (planEditor_) util::setHelpContext(planEditor_, h::kPlanEditor);
+  util::setHelpContext(settingsWindow, h::kSettingsWindow);
+  util::setHelpContext(calculatorWindow, h::kCalculator);
+  util::setHelpContext(infoWindow, h::kInfo);
+  util::setHelpContext(bodyPanel, h::kJournal);
+  // The entry panel's buttons and boxes belong to the entry; the fields name their own topics.
+  util::setHelpContext(entryPanel, h::kEntry);
+  util::setHelpContext(dateField, h::kMainWindow);
   for (QWidget* w : {static_cast<QWidget*>(dateInput), static_cast<QWidget*>(textEdit),
                      static_cast<QWidget*>(amountField), static_cast<QWidget*>(amountInput)})
-    util::setHelpContext(w, kEntryHelp);
-  for (QWidget* w : {accountField, accountInput, cashInput}) util::setHelpContext(w, kAccountHelp);
+    util::setHelpContext(w, h::kEntry);
+  for (QWidget* w : {accountField, accountInput, cashField, cashInput}) util::setHelpContext(w, h::kAccounts);
   for (QWidget* w : {backupButton, guidelinesButton, manualButton})
-    util::setHelpKeyword(w, QString::fromLatin1(kScreenKeyword));
+    util::setHelpKeyword(w, QString::fromLatin1(h::kScreenKeyword));
+  // Windows made elsewhere, some anew on each use.
+  util::setNamedHelpContext(QStringLiteral("BalanceWindow"), h::kBalance);
+  util::setNamedHelpContext(QStringLiteral("exportWindow"), h::kExport);
+  util::setNamedHelpContext(QStringLiteral("UploadWindow"), h::kUpload);
+  util::setNamedHelpContext(QStringLiteral("ProgressWindow"), h::kUpdate);
+  util::setNamedHelpContext(QStringLiteral("journalRangeDialog"), h::kJournalRange);
+  util::setNamedHelpContext(QStringLiteral("statementBox"), h::kStatement);
 
   const auto wire = [this](const char* name, auto handler) {
     auto* action = findChild<QAction*>(QString::fromLatin1(name));
@@ -67,31 +69,52 @@ void MainWindow::buildUtilities() {
   };
   wire("settingsAction", [this] { showSettings(); });
   wire("calculatorAction", [this] { showCalculator(); });
-  wire("helpContentsAction", [this] { help_->showContext(kHelpContentsHelp); });
-  wire("guidelinesAction", [this] { help_->showContext(kGuidelinesHelp); });
+  wire("helpContentsAction", [this] { help_->showContext(h::kHelpUse); });
+  wire("guidelinesAction", [this] { help_->showContext(h::kAccounts); });
   wire("infoAction", [this] { util::execModal(*infoWindow); });
-  wire("menuHelpAction", [this] { help_->showContext(kMenuBarHelp); });
-  wire("manualAction", [this] { util::openProgramDocument(values_.programmordner, util::kManualDocument); });
-  connect(manualButton, &QPushButton::clicked, this,
-          [this] { util::openProgramDocument(values_.programmordner, util::kManualDocument); });
+  wire("menuHelpAction", [this] { help_->showContext(h::kMenuBar); });
+  wire("manualAction", [this] { openManual(); });
+  connect(manualButton, &QPushButton::clicked, this, [this] { openManual(); });
   connect(guidelinesButton, &QPushButton::clicked, this,
           [this] { util::openProgramDocument(values_.programmordner, util::kGuidelinesDocument); });
   connect(datePickerButton, &QToolButton::clicked, this, [this] { pickDate(); });
 }
 
 void MainWindow::setWindowHelp() {
-  if (accountChoice_) util::setHelpContext(accountChoice_, kAccountHelp);
+  if (accountChoice_) util::setHelpContext(accountChoice_, h::kAccounts);
+  if (searchWindow_) util::setHelpContext(searchWindow_, h::kSearch);
   if (yearFiles_) {
-    util::setHelpContext(yearFiles_, kYearFilesHelp);
+    util::setHelpContext(yearFiles_, h::kYearFiles);
+    // Closing a year and carrying it forward have their own topic, also behind the panel's "Hilfe".
+    util::setHelpContext(yearFiles_->updatePanel, h::kYearClosing);
     yearFiles_->helpButton->setEnabled(true);
-    connect(yearFiles_->helpButton, &QPushButton::clicked, this,
-            [this] { help_->showContext(kYearFilesHelp); });
+    connect(yearFiles_->helpButton, &QPushButton::clicked, this, [this] { help_->showContext(h::kYearFiles); });
+    connect(yearFiles_->updateHelpButton, &QPushButton::clicked, this,
+            [this] { help_->showContext(h::kYearClosing); });
   }
+}
+
+void MainWindow::openManual() {
+  // The manual fetched from the office; while there is none, the one made from the help pages.
+  const std::string& folder = values_.programmordner;
+  const bool downloaded = dbase::fileExists(dbase::resolveCaseInsensitive(folder, util::kManualDocument));
+  const bool ownManual = dbase::fileExists(dbase::resolveCaseInsensitive(folder, util::kHelpManual));
+  util::openProgramDocument(folder, !downloaded && ownManual ? util::kHelpManual : util::kManualDocument);
 }
 
 util::HelpViewer& MainWindow::help() { return *help_; }
 
-void MainWindow::showSettings() { util::execModal(*settingsWindow); }
+void MainWindow::showSettings() {
+  QWidget* focus = focusWidget();
+  util::execModal(*settingsWindow);
+  // The window may close from inside a focus change (the restart message after a new scale):
+  // the keys come back here explicitly.
+  activateWindow();
+  if (focus && focus->isVisible() && focus->isEnabled())
+    focus->setFocus(Qt::OtherFocusReason);
+  else
+    focusJournal();
+}
 
 void MainWindow::showCalculator() {
   calculatorWindow->setDisplay(data::formatAmount(0));

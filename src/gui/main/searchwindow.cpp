@@ -50,9 +50,9 @@ SearchWindow::SearchWindow(MainWindow& main) : QDialog(&main), main_(main) {
   group->setObjectName(QStringLiteral("searchKindGroup"));
   auto* items = new QVBoxLayout(group);
   numberRadio =
-      util::named(new QRadioButton(QStringLiteral("Nummer")), "numberRadio", QStringLiteral("Nummer"));
-  dateRadio = util::named(new QRadioButton(QStringLiteral("Datum")), "dateRadio", QStringLiteral("Datum"));
-  textRadio = util::named(new QRadioButton(QStringLiteral("Text")), "textRadio", QStringLiteral("Text"));
+      util::named(new QRadioButton(QStringLiteral("&Nummer")), "numberRadio", QStringLiteral("Nummer"));
+  dateRadio = util::named(new QRadioButton(QStringLiteral("&Datum")), "dateRadio", QStringLiteral("Datum"));
+  textRadio = util::named(new QRadioButton(QStringLiteral("&Text")), "textRadio", QStringLiteral("Text"));
   auto* buttons = new QButtonGroup(this);
   for (QRadioButton* b : {numberRadio, dateRadio, textRadio}) {
     buttons->addButton(b);
@@ -65,11 +65,16 @@ SearchWindow::SearchWindow(MainWindow& main) : QDialog(&main), main_(main) {
   searchTermEdit = util::named(new QLineEdit, "searchTermEdit", QStringLiteral("Suchbegriff"));
   searchTermEdit->installEventFilter(this);
   outer->addWidget(searchTermEdit);
+  // Says, without a box to close, that the search went on from the first entry.
+  wrapLabel = new QLabel;
+  wrapLabel->setObjectName(QStringLiteral("wrapLabel"));
+  wrapLabel->setWordWrap(true);
+  outer->addWidget(wrapLabel);
   auto* row = new QHBoxLayout;
   findNextButton =
-      util::named(new QPushButton(QStringLiteral("Suchen")), "findNextButton", QStringLiteral("Suchen"));
+      util::named(new QPushButton(QStringLiteral("&Suchen")), "findNextButton", QStringLiteral("Suchen"));
   closeButton =
-      util::named(new QPushButton(QStringLiteral("Abbruch")), "closeButton", QStringLiteral("Abbruch"));
+      util::named(new QPushButton(QStringLiteral("&Abbruch")), "closeButton", QStringLiteral("Abbruch"));
   findNextButton->setAutoDefault(false);
   closeButton->setAutoDefault(false);
   row->addWidget(findNextButton);
@@ -79,7 +84,8 @@ SearchWindow::SearchWindow(MainWindow& main) : QDialog(&main), main_(main) {
   connect(findNextButton, &QPushButton::clicked, this, [this] { findNext(); });
   connect(closeButton, &QPushButton::clicked, this, [this] { accept(); });
   util::scaleWindow(*this, main.values().skala);
-  setFixedSize(sizeHint().expandedTo(QSize(320, 0)));
+  wrapLabel->setMinimumHeight(2 * wrapLabel->fontMetrics().lineSpacing());
+  setFixedSize(sizeHint().expandedTo(QSize(360, 0)));
 }
 
 void SearchWindow::showEvent(QShowEvent* event) {
@@ -88,8 +94,11 @@ void SearchWindow::showEvent(QShowEvent* event) {
 }
 
 void SearchWindow::start() {
-  findNextButton->setText(QStringLiteral("Suchen"));
+  findNextButton->setText(QStringLiteral("&Suchen"));
   findNextButton->setAccessibleName(QStringLiteral("Suchen"));
+  wrapLabel->clear();
+  searchTermEdit->setFocus(Qt::OtherFocusReason);
+  searchTermEdit->selectAll();
 }
 
 JournalSearch::Kind SearchWindow::kind() const {
@@ -105,6 +114,7 @@ void SearchWindow::changeKind() {
     main_.refresh();
   }
   searchTermEdit->clear();
+  wrapLabel->clear();
   searchTermEdit->setFocus();
 }
 
@@ -133,10 +143,12 @@ void SearchWindow::findNext() {
   }
   main_.logic().afterMove();
   main_.refresh();
+  wrapLabel->setText(result == JournalSearch::Result::FoundAfterWrap ? JournalSearch::wrappedMessage()
+                                                                      : QString());
   if (result == JournalSearch::Result::NotFound)
     util::prompter().showMessage(QStringLiteral("Suchbegriff nicht gefunden"));
   searchTermEdit->setFocus();
-  findNextButton->setText(QStringLiteral("Weitersuchen"));
+  findNextButton->setText(QStringLiteral("&Weitersuchen"));
   findNextButton->setAccessibleName(QStringLiteral("Weitersuchen"));
 }
 

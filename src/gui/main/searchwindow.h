@@ -4,6 +4,7 @@
 
 #include "core/journal/journalsearch.h"
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -30,6 +31,7 @@ class SearchWindow : public QDialog {
   QLineEdit* searchTermEdit = nullptr;
   QPushButton* findNextButton = nullptr;
   QPushButton* closeButton = nullptr;
+  QLabel* wrapLabel = nullptr;
 
  protected:
   void showEvent(QShowEvent* event) override;

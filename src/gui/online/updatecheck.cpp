@@ -5,7 +5,10 @@
 #include <QApplication>
 #include <QPointer>
 #include <QProgressBar>
+#include <QThreadPool>
 #include <cstdlib>
+#include <optional>
+#include <set>
 
 #include "core/data/indexrebuild.h"
 #include "core/online/background.h"
@@ -65,18 +68,19 @@ ProgressWindow& showProgress() {
 }
 
 void runUpdate(const util::ProgramValues& values, const ServerSettings& settings,
-               const std::string& published, const std::string& publicKey) {
+               const std::string& published, const std::string& own, const std::string& publicKey) {
   ProgressWindow& window = showProgress();
   const InstallFolders folders{values.programmordner, values.datenpfad};
   bool replaced = false;
   try {
     const years::WaitCursor cursor;
     runOffUiThread([&] {
-      replaced = installUpdate(settings, folders, publicKey, [&window](int steps) {
+      installUpdate(settings, folders, published, own, publicKey, [&window](int steps) {
         QMetaObject::invokeMethod(
             &window, [&window, steps] { window.advance(steps); }, Qt::QueuedConnection);
       });
     });
+    replaced = true;
   } catch (const std::exception&) {
     replaced = false;
   }
@@ -94,6 +98,81 @@ void runUpdate(const util::ProgramValues& values, const ServerSettings& settings
             .arg(version, data::installationPage(settings.httpAuthority())));
   }
   programRestarter().restart(values.programmordner + kProgramFile);
+}
+
+struct QuietCheckState {
+  bool running = false;
+  std::set<std::string> toldAboutAdministrator;  // program folders
+};
+
+QuietCheckState& quietState() {
+  static QuietCheckState state;
+  return state;
+}
+
+// What the published version means for this program: the question and the update, or why not.
+void offerUpdate(const util::ProgramValues& values, const ServerSettings& settings,
+                 const std::string& published, const std::string& publicKey, CheckMode mode) {
+  util::Prompter& prompter = util::prompter();
+  const bool asked = mode == CheckMode::Asked;
+  const std::string own = ownVersion();
+  const QString ownText = QString::fromStdString(own);
+  const QString publishedText = QString::fromStdString(published);
+  if (!isNewerVersion(published, own)) {
+    if (asked)
+      prompter.showMessage(QString::fromUtf8("Sie haben bereits das neueste Update (Vers. %1)").arg(ownText));
+    return;
+  }
+  // A build without a key could install nothing: no question, no download, no restart, and the
+  // quiet checks say so once in a run.
+  if (publicKey.size() != kPublicKeyBytes) {
+    if (quietState().toldAboutAdministrator.insert(values.programmordner).second || asked)
+      prompter.showMessage(QString::fromUtf8(kAdministratorUpdates).arg(ownText, publishedText));
+    return;
+  }
+  const QString question =
+      QString::fromUtf8(
+          "Sie haben die Version: %1. Es gibt die neuere Version: %2. Wollen Sie diese herunterladen "
+          "und installieren? (die bisher eingegebenen Daten bleiben unverändert)")
+          .arg(ownText, publishedText);
+  if (prompter.messageDialog(util::DialogType::Confirmation, question,
+                             {util::DialogButton::Yes, util::DialogButton::No}) != util::DialogButton::Yes)
+    return;
+  runUpdate(values, settings, published, own, publicKey);
+}
+
+// Where the answer of a quiet check's worker is handled: on the user-interface thread. A child of
+// the application, so that it outlives the workers (the application waits for them as it ends).
+QObject* mainThreadContext() {
+  static QPointer<QObject> context;
+  if (!context) context = new QObject(QCoreApplication::instance());
+  return context.data();
+}
+
+// "ver.txt" is fetched by a worker while the window goes on; only a newer version comes back to
+// the user. One quiet check at a time.
+void startQuietCheck(const util::ProgramValues& values, const ServerSettings& settings,
+                     const std::string& publicKey) {
+  if (quietState().running) return;
+  quietState().running = true;
+  QObject* context = mainThreadContext();
+  QThreadPool::globalInstance()->start([values, settings, publicKey, context] {
+    std::optional<std::string> published;
+    try {
+      published = fetchPublishedVersion(settings);
+    } catch (const std::exception&) {
+      // silent: the user did not ask
+    }
+    QMetaObject::invokeMethod(
+        context,
+        [values, settings, publicKey, published] {
+          struct EndOfCheck {
+            ~EndOfCheck() { quietState().running = false; }
+          } end;
+          if (published) offerUpdate(values, settings, *published, publicKey, CheckMode::Quiet);
+        },
+        Qt::QueuedConnection);
+  });
 }
 
 }  // namespace
@@ -119,39 +198,33 @@ void checkForUpdate(const util::ProgramValues& values, CheckMode mode) {
 }
 
 void checkForUpdate(const util::ProgramValues& values, CheckMode mode, const std::string& publicKey) {
-  util::Prompter& prompter = util::prompter();
   const bool asked = mode == CheckMode::Asked;
   ServerSettings settings;
   try {
     settings = installationSettings(values.programmordner, ServerUse::Download);
   } catch (const Error& e) {
-    if (asked) prompter.showMessage(QString::fromUtf8(e.what()));
+    if (asked) util::prompter().showMessage(QString::fromUtf8(e.what()));
     return;
   }
-  const std::string own = ownVersion();
+  if (!asked) {
+    startQuietCheck(values, settings, publicKey);
+    return;
+  }
   std::string published;
   try {
     const years::WaitCursor cursor;
     runOffUiThread([&] { published = fetchPublishedVersion(settings); });
   } catch (const std::exception&) {
-    if (asked) prompter.showMessage(QString::fromUtf8(kConnectionFailure));
+    util::prompter().showMessage(QString::fromUtf8(kConnectionFailure));
     return;
   }
-  const QString ownText = QString::fromStdString(own);
-  if (!isNewerVersion(published, own)) {
-    if (asked)
-      prompter.showMessage(QString::fromUtf8("Sie haben bereits das neueste Update (Vers. %1)").arg(ownText));
-    return;
-  }
-  const QString question =
-      QString::fromUtf8(
-          "Sie haben die Version: %1. Es gibt die neuere Version: %2. Wollen Sie diese herunterladen "
-          "und installieren? (die bisher eingegebenen Daten bleiben unverändert)")
-          .arg(ownText, QString::fromStdString(published));
-  if (prompter.messageDialog(util::DialogType::Confirmation, question,
-                             {util::DialogButton::Yes, util::DialogButton::No}) != util::DialogButton::Yes)
-    return;
-  runUpdate(values, settings, published, publicKey);
+  offerUpdate(values, settings, published, publicKey, mode);
+}
+
+bool quietCheckRunning() { return quietState().running; }
+
+void waitForQuietCheck() {
+  while (quietState().running) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 void downloadMissingDocuments(const util::ProgramValues& values) {

@@ -33,7 +33,7 @@ UploadWindow::UploadWindow(util::ProgramValues& values, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   instructionText = util::named(new QPlainTextEdit, "instructionText", QStringLiteral("Anleitung"));
   instructionText->setPlainText(
-      QStringLiteral("Bitte geben Sie ihre Emailadresse ein und drücken Sie dann \n'Start der Übertragung'"));
+      QStringLiteral("Bitte geben Sie Ihre Emailadresse ein und drücken Sie dann \n'Start der Übertragung'"));
   instructionText->setReadOnly(true);
   instructionText->setFocusPolicy(Qt::NoFocus);
   instructionText->setFixedHeight(instructionText->fontMetrics().lineSpacing() * 3 + 12);
@@ -100,8 +100,8 @@ void UploadWindow::finishRun() {
 void UploadWindow::startUpload() {
   if (running_) return;
   util::Prompter& prompter = util::prompter();
-  if (!isValidEmail(emailEdit->text())) {
-    prompter.showMessage(QString::fromUtf8(kInvalidEmail));
+  if (const QString refusal = emailRefusal(emailEdit->text()); !refusal.isEmpty()) {
+    prompter.showMessage(refusal);
     return;
   }
   // Without the server's settings nothing is copied or sent.
@@ -149,12 +149,15 @@ void UploadWindow::startUpload() {
   }
   copies.reset();
   cursor.reset();
-  if (!outcome.sent) prompter.showMessage(QString::fromUtf8(kUploadFailure));
-  // Also after a failure: the page tells which files did not arrive.
-  const QUrl page = checkPage(settings, outcome.code, request);
-  if (!util::documentOpener().open(page))
-    prompter.showMessage(
-        QString::fromUtf8("Die Kontrollseite %1 kann nicht geöffnet werden.").arg(page.toString()));
+  if (!outcome.sent) prompter.showMessage(QString::fromUtf8(outcome.message.c_str()));
+  // Also after a failure: the page tells which files did not arrive. Not when no code was free:
+  // the page would show another parish's upload.
+  if (outcome.codeFree) {
+    const QUrl page = checkPage(settings, outcome.code, request);
+    if (!util::documentOpener().open(page))
+      prompter.showMessage(
+          QString::fromUtf8("Die Kontrollseite %1 kann nicht geöffnet werden.").arg(page.toString()));
+  }
 
   emailEdit->clear();
   remarksEdit->clear();

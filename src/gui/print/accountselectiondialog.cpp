@@ -10,7 +10,9 @@
 #include <QVBoxLayout>
 
 #include "core/data/datetext.h"
+#include "core/util/helpcontext.h"
 #include "core/util/prompter.h"
+#include "gui/utilities/helpviewer.h"
 
 namespace print {
 
@@ -69,8 +71,11 @@ AccountSelectionDialog::AccountSelectionDialog(QWidget* parent) : QDialog(parent
   helpButton_ = new QPushButton(QStringLiteral("&Hilfe"), this);
   helpButton_->setObjectName(QStringLiteral("helpButton"));
   helpButton_->setToolTip(QStringLiteral("Hilfe für den Eingabebildschirm"));
-  helpButton_->setEnabled(false);  // the help system comes with a later part
   helpButton_->setAutoDefault(false);
+  // F1 and "Hilfe" open the window's topic.
+  util::setHelpContext(this, util::help::kCashSelection);
+  connect(helpButton_, &QPushButton::clicked, this,
+          [] { util::showProgramHelp({util::help::kCashSelection, {}}); });
 
   auto* arrows = new QVBoxLayout;
   arrows->addStretch();

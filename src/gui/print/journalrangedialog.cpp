@@ -1,5 +1,6 @@
 #include "gui/print/journalrangedialog.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -44,6 +45,8 @@ JournalRangeDialog::JournalRangeDialog(QWidget* parent) : QDialog(parent) {
   printerButton_->setObjectName(QStringLiteral("printerButton"));
   screenButton_->setAutoDefault(false);
   printerButton_->setAutoDefault(false);
+  // Enter in "bis" shows the list on the screen; Esc cancels.
+  screenButton_->setDefault(true);
 
   auto* fields = new QGridLayout;
   fields->addWidget(fromLabel_, 0, 0);
@@ -67,6 +70,8 @@ JournalRangeDialog::JournalRangeDialog(QWidget* parent) : QDialog(parent) {
   connect(screenButton_, &QPushButton::clicked, this, &JournalRangeDialog::chooseScreen);
   connect(printerButton_, &QPushButton::clicked, this, &JournalRangeDialog::choosePrinter);
   byNumberRadio_->setChecked(true);
+  // The title bar shows the whole caption beside its buttons.
+  setMinimumWidth(QFontMetrics(font()).horizontalAdvance(windowTitle()) + 160);
 }
 
 void JournalRangeDialog::resetFor(const data::Entries& journal) {

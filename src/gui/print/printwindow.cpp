@@ -24,10 +24,12 @@
 #include "core/print/error.h"
 #include "core/print/programsettings.h"
 #include "core/statement/forms.h"
+#include "core/util/helpcontext.h"
 #include "core/util/prompter.h"
 #include "dbase/error.h"
 #include "gui/online/updatecheck.h"
 #include "gui/print/accountselectiondialog.h"
+#include "gui/utilities/helpviewer.h"
 #include "gui/print/journalrangedialog.h"
 #include "gui/print/printersurface.h"
 #include "gui/print/screenpage.h"
@@ -101,19 +103,10 @@ PrintWindow::PrintWindow(QWidget* parent, int skala) : QDialog(parent) {
   kindGroup_ = new QGroupBox(QStringLiteral("Art des Ausdruckes"), panel);
   kindGroup_->setObjectName(QStringLiteral("kindGroup"));
   auto* kindsLayout = new QVBoxLayout(kindGroup_);
-  const std::vector<std::tuple<ListChoice, const char*, const char*>> kinds = {
-      {ListChoice::DayJournal, "Tagesjournal", "dayJournalRadio"},
-      {ListChoice::AllMovements, "Alle Bewegungen", "allMovementsRadio"},
-      {ListChoice::MainAndSubGroups, "Haupt- und Untergruppen", "mainAndSubGroupsRadio"},
-      {ListChoice::MainGroupsOnly, "Nur Hauptgruppen", "mainGroupsOnlyRadio"},
-      {ListChoice::AnnualStatement, "Abrechnung - Sorvat", "annualStatementRadio"},
-      {ListChoice::AccountPlan, "Kontenplan", "accountPlanRadio"},
-      {ListChoice::ChosenMainGroups, "Auswahl - Hauptgruppe", "chosenMainGroupsRadio"},
-      {ListChoice::CashStatus, "Kassastand", "cashStatusRadio"},
-  };
-  for (const auto& [kind, text, name] : kinds)
-    kinds_.emplace_back(
-        kind, radioButton(QString::fromUtf8(text), QString::fromUtf8(name), kindGroup_, kindsLayout));
+  for (const ListSpec& list : lists())
+    kinds_.emplace_back(list.choice,
+                        radioButton(QString::fromUtf8(list.caption), QString::fromUtf8(list.objectName),
+                                    kindGroup_, kindsLayout));
 
   auto* selectionGroup = new QGroupBox(QStringLiteral("Auswahl"), panel);
   selectionGroup->setObjectName(QStringLiteral("selectionGroup"));
@@ -143,7 +136,9 @@ PrintWindow::PrintWindow(QWidget* parent, int skala) : QDialog(parent) {
   closeButton_ = button(QStringLiteral("&Schließen"), QStringLiteral("closeButton"), panel);
   helpButton_ = button(QStringLiteral("&Hilfe"), QStringLiteral("helpButton"), panel);
   helpButton_->setToolTip(QStringLiteral("Hilfe für den Ausdruck"));
-  helpButton_->setEnabled(false);  // the help system comes with a later part
+  // F1 and "Hilfe" open the print menu's topic.
+  util::setHelpContext(this, util::help::kPrintMenu);
+  connect(helpButton_, &QPushButton::clicked, this, [] { util::showProgramHelp({util::help::kPrintMenu, {}}); });
 
   auto* panelLayout = new QGridLayout(panel);
   panelLayout->addWidget(kindGroup_, 0, 0, 3, 1);
@@ -251,8 +246,10 @@ PrintWindow::PrintWindow(QWidget* parent, int skala) : QDialog(parent) {
   connect(abortButton_, &QPushButton::clicked, this, &PrintWindow::abortList);
   connect(endOfListButton_, &QPushButton::clicked, this, &PrintWindow::endList);
   // Pressing the mouse on "Tagesjournal" chooses it and opens the range dialog.
-  connect(radio(ListChoice::DayJournal), &QRadioButton::pressed, this,
-          [this] { QTimer::singleShot(0, this, &PrintWindow::chooseDayJournal); });
+  for (const ListSpec& list : lists())
+    if (list.journalRange)
+      connect(radio(list.choice), &QRadioButton::pressed, this,
+              [this] { QTimer::singleShot(0, this, &PrintWindow::chooseDayJournal); });
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
     if (now && kindGroup_->isAncestorOf(now) && !(old && kindGroup_->isAncestorOf(old)))
       clearAccountChoiceKinds();
@@ -321,7 +318,9 @@ MenuChoice PrintWindow::readChoice() const {
   c.kind = ListChoice::AllMovements;
   for (const auto& [k, r] : kinds_)
     if (r->isChecked()) c.kind = k;
-  c.selectionKind = textSelectionRadio_->isChecked() ? 1 : dateSelectionRadio_->isChecked() ? 2 : 0;
+  c.selectionKind = textSelectionRadio_->isChecked()   ? kTextSelection
+                    : dateSelectionRadio_->isChecked() ? kDateSelection
+                                                       : kNoSelection;
   c.output = printerRadio_->isChecked() ? kPrinter : kScreen;
   return c;
 }
@@ -329,32 +328,28 @@ MenuChoice PrintWindow::readChoice() const {
 void PrintWindow::startList() {
   menuPanel_->hide();
   withDetails_ = false;
-  byMainGroup_ = applyChoice(engine_, readChoice());
-  accountSelectionDialog_->detailsCheck()->setVisible(engine_.accountListing == 1);
-  if (engine_.listKind == kAnnualStatement) {
+  const MenuChoice choice = readChoice();
+  const ListSpec& list = listSpec(choice.kind);
+  byMainGroup_ = applyChoice(engine_, choice);
+  accountSelectionDialog_->detailsCheck()->setVisible(list.accounts != AccountChoice::None);
+  if (list.forms) {
     online::checkForUpdate(values_, online::CheckMode::Quiet);
     showStatementBox();
     return;
   }
   try {
-    if (engine_.listKind == kAccountPlan) {
-      output({});
-      resetMenu();
-      return;
-    }
-    if (engine_.selectionKind == 0 || engine_.listKind == kDayJournal) {
+    if (!list.selection || engine_.selectionKind == kNoSelection) {
       ListInput input;
-      if (engine_.accountListing == 1 && !chooseAccounts(input)) {
+      if (list.accounts != AccountChoice::None && !chooseAccounts(input)) {
         resetMenu();
         return;
       }
-      if (engine_.listKind == kDayJournal)
-        input.journal = prepareJournal(year().journal(), journalRangeDialog_->range());
+      if (list.journalRange) input.journal = prepareJournal(year().journal(), journalRangeDialog_->range());
       output(input);
       resetMenu();
       return;
     }
-    if (engine_.selectionKind == 1)
+    if (engine_.selectionKind == kTextSelection)
       openTextSelection();
     else
       openDateSelection();
@@ -381,8 +376,8 @@ void PrintWindow::chooseDayJournal() {
 }
 
 void PrintWindow::clearAccountChoiceKinds() {
-  uncheck(radio(ListChoice::CashStatus));
-  uncheck(radio(ListChoice::ChosenMainGroups));
+  for (const ListSpec& list : lists())
+    if (list.accounts != AccountChoice::None) uncheck(radio(list.choice));
 }
 
 void PrintWindow::openTextSelection() {
@@ -414,7 +409,7 @@ void PrintWindow::finishTextSelection() {
   try {
     ListInput input;
     input.selection.text = selectionTextEdit_->text();
-    if (engine_.accountListing != 1 || chooseAccounts(input)) output(input);
+    if (!engine_.accountListing || chooseAccounts(input)) output(input);
   } catch (const std::exception& e) {
     showError(e);
   }
@@ -428,7 +423,7 @@ void PrintWindow::finishDateSelection() {
   if (startDateEdit_->text().isEmpty() || endDateEdit_->text().isEmpty()) return;
   try {
     ListInput input;
-    if (engine_.accountListing == 1) {
+    if (engine_.accountListing) {
       if (chooseAccounts(input)) output(input);
     } else {
       input.selection.from = data::tryParseDate(startDateEdit_->text());
@@ -453,7 +448,7 @@ bool PrintWindow::chooseAccounts(ListInput& input) {
   util::execModal(*accountSelectionDialog_);
   input.accounts = accountSelectionDialog_->query();
   withDetails_ = input.accounts.withDetails;
-  if (engine_.selectionKind == 2 && !data::tryParseDate(startDateEdit_->text())) {
+  if (engine_.selectionKind == kDateSelection && !data::tryParseDate(startDateEdit_->text())) {
     util::prompter().showMessage(kBadDateMessage);
     return false;
   }

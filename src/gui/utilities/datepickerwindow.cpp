@@ -1,6 +1,7 @@
 #include "gui/utilities/datepickerwindow.h"
 
 #include <QCalendarWidget>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/data/amount.h"
 #include "core/util/calendarmonth.h"
@@ -16,18 +18,12 @@
 
 namespace util {
 
-namespace {
-
-constexpr int kPickerHelp = 1;
-
-}  // namespace
-
 DatePickerWindow::DatePickerWindow(QWidget* parent)
     : QDialog(parent,
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("DatePickerWindow"));
   setWindowTitle(QString::fromUtf8("Wählen Sie ein Datum aus"));
-  setHelpContext(this, kPickerHelp);
+  setHelpContext(this, help::kDatePicker);
 
   previousMonthButton = named(new QToolButton, "previousMonthButton", QStringLiteral("Voriger Monat"));
   previousMonthButton->setArrowType(Qt::LeftArrow);
@@ -76,6 +72,14 @@ DatePickerWindow::DatePickerWindow(QWidget* parent)
   setTabOrder(okButton, cancelButton);
   setTabOrder(cancelButton, previousMonthButton);
   setTabOrder(previousMonthButton, nextMonthButton);
+  // The title bar shows the whole caption beside its icon and buttons.
+  setMinimumWidth(std::max(minimumSizeHint().width(), captionWidth()));
+}
+
+int DatePickerWindow::captionWidth() const {
+  QFont caption = font();
+  caption.setBold(true);
+  return QFontMetrics(caption).horizontalAdvance(windowTitle()) + 160;
 }
 
 void DatePickerWindow::setDate(const QDate& date) {

@@ -22,6 +22,8 @@ class DatePickerWindow : public QDialog {
   // One month back or forward, keeping the day where the month has it.
   void previousMonth();
   void nextMonth();
+  // The width the title bar needs to show the whole caption.
+  int captionWidth() const;
 
   QLabel* titleLabel = nullptr;
   QToolButton* previousMonthButton = nullptr;

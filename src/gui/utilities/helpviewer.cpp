@@ -59,7 +59,7 @@ bool HelpViewer::showContext(int context) {
   const std::optional<QString> topic = help->contextTopic(static_cast<uint32_t>(context));
   if (!topic) return false;
   HelpWindow& window = present(help);
-  window.showTopic(*topic);
+  window.showRequestedTopic(*topic);
   reveal(window);
   return true;
 }
@@ -83,7 +83,7 @@ bool HelpViewer::showTopic(const QString& topic) {
   const std::optional<QString> path = help->topicPath(name);
   if (!path) return false;
   HelpWindow& window = present(help);
-  window.showTopic(*path);
+  window.showRequestedTopic(*path);
   reveal(window);
   return true;
 }

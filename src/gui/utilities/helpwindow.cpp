@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include "gui/utilities/accessible.h"
@@ -199,6 +200,26 @@ void HelpWindow::showIndexAt(const QString& keyword) {
 }
 
 void HelpWindow::showContents() { navigationTabs->setCurrentIndex(0); }
+
+void HelpWindow::showRequestedTopic(const QString& path) {
+  // A topic asked for by number starts afresh: the contents with the topic marked, no keyword left
+  // from an earlier look in the index.
+  navigationTabs->setCurrentIndex(0);
+  keywordEdit->clear();
+  keywordList->setCurrentRow(-1);
+  keywordList->clearSelection();
+  contentsTree->setCurrentItem(nullptr);
+  const std::optional<QString> wanted = file_ ? file_->topicPath(path.section(QLatin1Char('#'), 0, 0))
+                                              : std::nullopt;
+  for (QTreeWidgetItemIterator it(contentsTree); *it && wanted; ++it) {
+    const QString topic = (*it)->data(0, kTopicRole).toString();
+    if (!topic.isEmpty() && file_->topicPath(topic) == wanted) {
+      contentsTree->setCurrentItem(*it);
+      break;
+    }
+  }
+  showTopic(path);
+}
 
 QString HelpWindow::currentTopic() const {
   const QUrl source = topicBrowser->source();

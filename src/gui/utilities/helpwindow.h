@@ -47,6 +47,9 @@ class HelpWindow : public QWidget {
   // Shows the index with the keyword's entry chosen and opens its topic.
   void showIndexAt(const QString& keyword);
   void showContents();
+  // Shows a topic asked for by its number or name: the contents tab with the topic marked, the
+  // index's keyword cleared.
+  void showRequestedTopic(const QString& path);
   // The path of the topic shown ("/start.htm"), empty for none.
   QString currentTopic() const;
 

@@ -1,5 +1,6 @@
 #include "gui/utilities/modal.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QTimer>
 
@@ -20,7 +21,14 @@ int execModal(QDialog& dialog) {
       if (guard && guard->isVisible()) run(*guard);
     });
   }
-  return dialog.exec();
+  QPointer<QWidget> owner = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
+  const int result = dialog.exec();
+  // The keys go back to the window the dialog belongs to, unless another window took them.
+  if (owner && owner->isVisible() && !QApplication::activeWindow()) {
+    owner->activateWindow();
+    QApplication::setActiveWindow(owner);
+  }
+  return result;
 }
 
 void setModalDriver(ModalDriver newDriver) { driver() = std::move(newDriver); }

@@ -68,7 +68,7 @@ DialogButton QtPrompter::messageDialog(DialogType type, const QString& text,
     push->setAccessibleName(dialogButtonText(button).remove(QLatin1Char('&')));
     pushed.emplace_back(push, button);
   }
-  // Enter always answers with the first button given ("&Ja" for a question).
+  // Enter answers with the first button given: "&Ja" for a question, "&Nein" before a loss.
   if (!pushed.empty()) box.setDefaultButton(static_cast<QPushButton*>(pushed.front().first));
   execModal(box);
   for (const auto& [push, button] : pushed) {

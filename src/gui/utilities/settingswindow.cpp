@@ -25,8 +25,6 @@ namespace util {
 
 namespace {
 
-constexpr int kSettingsHelp = 1003;
-constexpr int kWindowHelp = 4;
 
 QLabel* rejectionLabel(const char* name) {
   auto* label = new QLabel;
@@ -50,14 +48,14 @@ SettingsWindow::SettingsWindow(ProgramValues& values, QWidget* parent)
 
   pagePanel = new QGroupBox(QString::fromUtf8("   Seiteneinstellungen für die Druckseite   "));
   pagePanel->setObjectName(QStringLiteral("pagePanel"));
-  setHelpContext(pagePanel, kSettingsHelp);
+  setHelpContext(pagePanel, help::kSettingsFields);
   auto* grid = new QGridLayout(pagePanel);
 
   const auto edit = [this](const char* name, const char* label) {
     auto* e = named(new QLineEdit, name, QString::fromUtf8(label).trimmed());
     e->setMaximumWidth(90);
     e->installEventFilter(this);
-    setHelpContext(e, kSettingsHelp);
+    setHelpContext(e, help::kSettingsFields);
     return e;
   };
   const auto row = [grid](int at, const char* caption, QWidget* field, const char* unit, QLabel* message) {
@@ -95,8 +93,10 @@ SettingsWindow::SettingsWindow(ProgramValues& values, QWidget* parent)
   grid->setColumnStretch(3, 1);
   grid->setColumnMinimumWidth(3, 320);
 
-  endButton = named(new QPushButton(QStringLiteral("Ende")), "endButton", QStringLiteral("Ende"));
+  endButton = named(new QPushButton(QStringLiteral("&Ende")), "endButton", QStringLiteral("Ende"));
+  // Enter on "Ende" presses it; Enter in the edits never does (it moves on instead).
   endButton->setAutoDefault(false);
+  endButton->setDefault(true);
   connect(endButton, &QPushButton::clicked, this, [this] { finish(); });
 
   auto* outer = new QVBoxLayout(this);
@@ -122,7 +122,7 @@ SettingsWindow::SettingsWindow(ProgramValues& values, QWidget* parent)
 SettingsWindow::~SettingsWindow() { PendingEditGuard::remove(this); }
 
 void SettingsWindow::activate() {
-  setHelpContext(this, kWindowHelp);
+  setHelpContext(this, help::kSettingsWindow);
   const QLocale locale = data::numberLocale();
   topMarginEdit->setText(marginText(values_.seiteOben, locale));
   bottomMarginEdit->setText(marginText(values_.seiteUnten, locale));
@@ -137,7 +137,25 @@ void SettingsWindow::activate() {
 
 void SettingsWindow::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (!event->spontaneous()) activate();
+  if (event->spontaneous()) return;
+  atOpen_ = values_;
+  activate();
+  // The first field takes what is typed in place of what it holds.
+  topMarginEdit->setFocus(Qt::OtherFocusReason);
+  topMarginEdit->selectAll();
+}
+
+void SettingsWindow::cancel() {
+  // Nothing typed since the window opened stays, and no exit runs on the way out.
+  pending_ = nullptr;
+  left_ = focusedEdit();
+  values_.seiteOben = atOpen_.seiteOben;
+  values_.seiteUnten = atOpen_.seiteUnten;
+  values_.grLinie = atOpen_.grLinie;
+  values_.skala = atOpen_.skala;
+  values_.bildschirmfont = atOpen_.bildschirmfont;
+  values_.druckfont = atOpen_.druckfont;
+  done(QDialog::Rejected);
 }
 
 void SettingsWindow::finish() {
@@ -260,7 +278,10 @@ bool SettingsWindow::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress: {
       const int key = static_cast<QKeyEvent*>(event)->key();
       if (key != Qt::Key_Return && key != Qt::Key_Enter) break;
-      if (edit == scaleEdit || edit == screenFontEdit || edit == printFontEdit) endButton->setFocus();
+      if (edit == scaleEdit || edit == screenFontEdit || edit == printFontEdit)
+        endButton->setFocus();
+      else
+        focusNextChild();  // the margins: on to the next field, as Tab does
       return true;
     }
     default:
@@ -270,9 +291,10 @@ bool SettingsWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void SettingsWindow::keyPressEvent(QKeyEvent* event) {
-  // Only "Ende" closes the window: it stores the frame lines and checks the margins.
-  if (event->key() == Qt::Key_Escape) {
+  // Esc cancels: every value goes back to what it was when the window opened.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
     event->accept();
+    cancel();
     return;
   }
   QDialog::keyPressEvent(event);

@@ -28,6 +28,8 @@ class SettingsWindow : public QDialog, public PendingEdit {
   // "Ende": stores the frame lines; closes when the margins fit, else says so and shows the
   // values in force again.
   void finish();
+  // Esc: the values as they were when the window opened, and the window closes.
+  void cancel();
 
   // What leaving each edit does. leaveScale returns whether it showed a message.
   void leaveTopMargin();
@@ -74,6 +76,8 @@ class SettingsWindow : public QDialog, public PendingEdit {
   QLineEdit* pending_ = nullptr;
   // The edit whose exit already ran while it kept the focus.
   QLineEdit* left_ = nullptr;
+  // The program-wide values when the window opened, for Esc.
+  ProgramValues atOpen_;
 };
 
 }  // namespace util

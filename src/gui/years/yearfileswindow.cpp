@@ -1,6 +1,7 @@
 #include "gui/years/yearfileswindow.h"
 
 #include <QButtonGroup>
+#include <algorithm>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -14,6 +15,7 @@
 
 #include "core/data/cp1252.h"
 #include "core/data/indexrebuild.h"
+#include "core/journal/yearopening.h"
 #include "core/online/serversettings.h"
 #include "core/util/prompter.h"
 #include "dbase/paths.h"
@@ -69,17 +71,20 @@ YearFilesWindow::YearFilesWindow(util::ProgramValues& values, QWidget* parent)
   nj->addWidget(newYearModeTitle);
   newYearMode_ = new QButtonGroup(this);
   firstOpeningRadio =
-      util::named(new QRadioButton(QString::fromUtf8("Erstmalige Eröffnung eines neuen Rechnungsjahres")),
+      util::named(new QRadioButton(QString::fromUtf8("&Erstmalige Eröffnung eines neuen Rechnungsjahres")),
                   "firstOpeningRadio", QString::fromUtf8("Erstmalige Eröffnung eines neuen Rechnungsjahres"));
   const QString closing =
       QString::fromUtf8("Rechnungsjahr abschließen und automatisch ein neues Jahr eröffnen");
-  closeYearRadio = util::named(new QRadioButton(closing), "closeYearRadio", closing);
+  closeYearRadio = util::named(
+      new QRadioButton(QString::fromUtf8("Rechnungsjahr a&bschließen und automatisch ein neues Jahr eröffnen")),
+      "closeYearRadio", closing);
+  for (QRadioButton* radio : {firstOpeningRadio, closeYearRadio}) radio->installEventFilter(this);
   newYearMode_->addButton(firstOpeningRadio, 0);
   newYearMode_->addButton(closeYearRadio, 1);
   newYearMode_->setExclusive(true);
   nj->addWidget(firstOpeningRadio);
   nj->addWidget(closeYearRadio);
-  newYearModeCancelButton = button("newYearModeCancelButton", "Abbruch");
+  newYearModeCancelButton = button("newYearModeCancelButton", "Abbru&ch");
   buildCarryControls(nj, panel);
   nj->addWidget(newYearModeCancelButton);
   connect(firstOpeningRadio, &QRadioButton::toggled, this, [this](bool on) {
@@ -112,6 +117,7 @@ YearFilesWindow::YearFilesWindow(util::ProgramValues& values, QWidget* parent)
   placeEdit = headerEdit("placeEdit", "Ort");
   deaneryEdit = headerEdit("deaneryEdit", "Dekanat");
   int row = 0;
+  std::vector<QLabel*> captions = {newYearLabel};
   for (auto [edit, caption] :
        {std::pair{parishEdit, "Name Pfarrei"}, {placeEdit, "Ort"}, {deaneryEdit, "Dekanat"}}) {
     auto* l = new QLabel(QString::fromUtf8(caption));
@@ -119,8 +125,10 @@ YearFilesWindow::YearFilesWindow(util::ProgramValues& values, QWidget* parent)
     fields->addWidget(l, row, 0);
     fields->addWidget(edit, row, 1);
     edit->installEventFilter(this);
+    captions.push_back(l);
     ++row;
   }
+  fields->setContentsMargins(0, 0, 0, 0);
   saveHeaderButton = button("saveHeaderButton", "Speichern");
   fields->addWidget(saveHeaderButton, row, 1);
   panel->addWidget(headerFields);
@@ -129,19 +137,21 @@ YearFilesWindow::YearFilesWindow(util::ProgramValues& values, QWidget* parent)
   outer->addLayout(left, 1);
 
   auto* right = new QVBoxLayout;
-  openYearButton = button("openYearButton", "Öffnen der ausgewählten Rechnungsjahres");
-  editHeaderButton = button("editHeaderButton", "Name ändern");
-  newYearButton = button("newYearButton", "Neues Jahr");
-  updateFromPreviousButton = button("updateFromPreviousButton", "Aktualisierung-Vorjahr");
-  restoreYearButton = button("restoreYearButton", "Jahr zurückholen");
-  deleteYearButton = button("deleteYearButton", "Jahr löschen");
+  openYearButton = button("openYearButton", "Ö&ffnen der ausgewählten Rechnungsjahres");
+  editHeaderButton = button("editHeaderButton", "&Name ändern");
+  newYearButton = button("newYearButton", "Neues &Jahr");
+  updateFromPreviousButton = button("updateFromPreviousButton", "Aktualisierung-&Vorjahr");
+  restoreYearButton = button("restoreYearButton", "Jahr &zurückholen");
+  deleteYearButton = button("deleteYearButton", "Jahr &löschen");
   helpButton = button("helpButton", "&Hilfe");
   helpButton->setToolTip(QString::fromUtf8("Hilfe für die Dateioperationen"));
-  quitProgramButton = button("quitProgramButton", "Ende Programm");
+  quitProgramButton = button("quitProgramButton", "Ende &Programm");
   helpButton->setEnabled(false);  // help comes with its own step
   for (QPushButton* b : {openYearButton, editHeaderButton, newYearButton, updateFromPreviousButton,
-                         restoreYearButton, deleteYearButton, helpButton, quitProgramButton})
+                         restoreYearButton, deleteYearButton, helpButton, quitProgramButton}) {
     right->addWidget(b);
+    b->installEventFilter(this);
+  }
   right->addStretch(1);
   outer->addLayout(right);
 
@@ -162,6 +172,10 @@ YearFilesWindow::YearFilesWindow(util::ProgramValues& values, QWidget* parent)
 
   resize(900, 520);
   util::scaleWindow(*this, values_.skala);
+  // The year row and the parish fields start their inputs at one line (in the scaled font).
+  int captionWidth = 0;
+  for (QLabel* l : captions) captionWidth = std::max(captionWidth, l->sizeHint().width());
+  for (QLabel* l : captions) l->setFixedWidth(captionWidth);
   editPanel->hide();
   newYearModePanel->hide();
   updatePanel->hide();
@@ -179,11 +193,56 @@ void YearFilesWindow::hideEditPanel() { editPanel->hide(); }
 
 void YearFilesWindow::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  // The open year stands selected, so that Enter keeps it.
+  if (!values_.hauptdatei.empty()) {
+    try {
+      const std::vector<YearLine> lines = buildYearList(values_);
+      for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string name = "kr" + lines[i].year() + lines[i].sequence() + ".dbf";
+        if (QString::fromStdString(name).compare(QString::fromStdString(values_.hauptdatei),
+                                                 Qt::CaseInsensitive) == 0)
+          listPosition_ = static_cast<int>(i);
+      }
+    } catch (const std::exception&) {
+      // readYearList reports it.
+    }
+  }
   readYearList();
 }
 
-// Left only by opening a year or ending the program.
-void YearFilesWindow::reject() {}
+// Esc leaves what is being done: the panel open on the left, else the window, but only back to
+// the open year (without one the program would end).
+void YearFilesWindow::reject() {
+  if (updatePanel->isVisible()) {
+    cancelUpdate();
+    yearList->setFocus();
+  } else if (newYearModePanel->isVisible()) {
+    cancelNewYearMode();
+    yearList->setFocus();
+  } else if (editPanel->isVisible() && newYearCancelButton->isVisible() && newYearCancelButton->isEnabled()) {
+    cancelNewYear();
+  } else if (editPanel->isVisible() && !newYearInput->isVisible() && saveHeaderButton->isEnabled()) {
+    cancelNewYear();  // "Name ändern": nothing is stored
+  } else if (!editPanel->isVisible() && app::journalExists(values_)) {
+    QDialog::reject();
+  }
+}
+
+void YearFilesWindow::moveAmongButtons(QPushButton* from, bool forward) {
+  // "Ende Programm" is left out: an arrow never lands on it.
+  const std::vector<QPushButton*> column = {openYearButton,    editHeaderButton, newYearButton,
+                                            updateFromPreviousButton, restoreYearButton, deleteYearButton,
+                                            helpButton};
+  const auto at = std::find(column.begin(), column.end(), from);
+  size_t i = at == column.end() ? (forward ? column.size() - 1 : 0) : static_cast<size_t>(at - column.begin());
+  for (size_t step = 0; step < column.size(); ++step) {
+    i = forward ? (i + 1) % column.size() : (i + column.size() - 1) % column.size();
+    if (column[i]->isEnabled() && column[i]->isVisible()) {
+      column[i]->setFocus(Qt::TabFocusReason);
+      return;
+    }
+  }
+}
 
 bool YearFilesWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
@@ -207,6 +266,18 @@ bool YearFilesWindow::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == yearList && enter) {
       if (openYearButton->isEnabled()) openSelectedYear();
+      return true;
+    }
+    // Enter on a way of opening the new year chooses it, as Space does.
+    if (enter && (watched == firstOpeningRadio || watched == closeYearRadio)) {
+      static_cast<QRadioButton*>(watched)->setChecked(true);
+      return true;
+    }
+    auto* pushed = qobject_cast<QPushButton*>(watched);
+    const bool arrow = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right;
+    if (pushed && arrow && static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier &&
+        pushed->parentWidget() == openYearButton->parentWidget()) {
+      moveAmongButtons(pushed, key == Qt::Key_Down || key == Qt::Key_Right);
       return true;
     }
   }
@@ -287,6 +358,8 @@ void YearFilesWindow::startNewYear() {
   newYearCancelButton->hide();
   showCover(true);
   newYearModeCancelButton->show();
+  // The keys go to the choice the button asked for.
+  firstOpeningRadio->setFocus(Qt::OtherFocusReason);
 }
 
 void YearFilesWindow::cancelNewYearMode() {
@@ -425,6 +498,13 @@ void YearFilesWindow::editHeader() {
 }
 
 void YearFilesWindow::quitProgram() {
+  // Parish texts typed but not stored would be lost: asked first ("&Nein" stays).
+  if (header_ && headerFields->isVisible() && saveHeaderButton->isEnabled() &&
+      (parishEdit->isModified() || placeEdit->isModified() || deaneryEdit->isModified()) &&
+      !util::prompter().confirmLoss(
+          QString::fromUtf8("Die Angaben zur Pfarrei sind noch nicht gespeichert. Wollen Sie das Programm "
+                            "trotzdem beenden?")))
+    return;
   if (lines_.empty())
     util::prompter().showMessage(
         QString::fromUtf8("Keine Rechnung vorhanden! Eröffnen Sie (jetzt oder später) ein neues Jahr!"));

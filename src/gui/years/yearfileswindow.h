@@ -105,6 +105,8 @@ class YearFilesWindow : public QDialog {
 
  private:
   void setBrowsing(bool browsing);
+  // Up/Down (and Left/Right) in the button column: the next usable button, never "Ende Programm".
+  void moveAmongButtons(QPushButton* from, bool forward);
   void showCover(bool cover);
   void rebuildAndSelect();
   void showFailure(const std::exception& e);

@@ -52,9 +52,13 @@ void YearFilesWindow::restoreYear() {
 void YearFilesWindow::deleteSelectedYear() {
   const std::optional<YearLine> line = selectedLine();
   if (!line) return;
-  if (!util::prompter().question(
-          QStringLiteral("Wollen Sie die Datei wirklich löschen?\n\nEine Kopie des Jahres bleibt im Ordner "
-                         "\"sicherung/gelöscht\" des Datenordners erhalten; das Programm löscht sie nie.")))
+  // The question names the year and its parish; "&Nein" is the default.
+  if (!util::prompter().confirmLoss(
+          QString::fromUtf8("Wollen Sie das Rechnungsjahr %1/%2 wirklich löschen?\n\n%3\n\nEine Kopie des "
+                            "Jahres bleibt im Ordner \"sicherung/gelöscht\" des Datenordners erhalten; das "
+                            "Programm löscht sie nie.")
+              .arg(QString::fromStdString(line->year()), QString::fromStdString(line->sequence()),
+                   data::fromCp1252(line->text))))
     return;
   // The main window lets go of the journal; its views are opened again after this window.
   if (closeMainJournal_) closeMainJournal_();

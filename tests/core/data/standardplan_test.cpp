@@ -110,7 +110,8 @@ TEST_P(StandardPlan, PassesUpkeepUnchanged) {
   EXPECT_EQ(datatest::fileBytes(path), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, StandardPlan, ::testing::Values("de", "it"));
+INSTANTIATE_TEST_SUITE_P(Languages, StandardPlan, ::testing::Values("de", "it"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST(StandardPlanTexts, ItalianAndGermanTextsOfA0101AndV) {
   using namespace data::literals;

@@ -4,6 +4,7 @@
 
 #include "core/data/accountcode.h"
 #include "core/data/journaltable.h"
+#include "core/data/tablefields.h"
 #include "core/journal/journalsearch.h"
 #include "core/journal/yearopening.h"
 #include "core/util/scriptedprompter.h"
@@ -54,6 +55,49 @@ TEST_F(Choice, EntryWithoutCodesShowsFirstExpenseAccountAndDefaultCash) {
   choice.finish();
   EXPECT_EQ(row().cod, " A0101");
   EXPECT_EQ(row().codd, " C0201");
+}
+
+struct Near {
+  const char* typedAccount;
+  const char* typedCash;
+  const char* account;
+  const char* cash;
+};
+
+// A typed code the plan lacks opens the lists on the nearest account of the plan, so that
+// closing the window writes only codes of the plan.
+TEST_F(Choice, RefusedCodesOpenTheListsOnTheNearestAccount) {
+  logic.commitAccount(QStringLiteral("E0101"));
+  logic.commitCash(QStringLiteral("C0101"));
+  const Near cases[] = {{" A9999", "", " A0101", " C0101"},  {" A0299", "", " A0201", " C0101"},
+                        {" X1234", "", " A0101", " C0101"},  {" A02", "", " A0201", " C0101"},
+                        {"", " C0299", " E0101", " C0201"},  {"", " C0199", " E0101", " C0101"},
+                        {"", " C9999", " E0101", " C0201"},  {" E0302", " C0202", " E0302", " C0202"}};
+  for (const Near& c : cases) {
+    SCOPED_TRACE(std::string(c.typedAccount) + "/" + c.typedCash);
+    choice.start(c.typedAccount, c.typedCash);
+    EXPECT_EQ(choice.accountCode(), c.account);
+    EXPECT_EQ(currentCode(AccountChoice::Untergruppe), c.account);
+    EXPECT_EQ(choice.cashCode(), c.cash);
+    EXPECT_EQ(currentCode(AccountChoice::KassaUntergruppe), c.cash);
+    EXPECT_TRUE(choice.canFinish());
+    choice.finish();
+    EXPECT_EQ(row().cod, c.account);
+    EXPECT_EQ(row().codd, c.cash);
+    logic.commitAccount(QStringLiteral("E0101"));
+    logic.commitCash(QStringLiteral("C0101"));
+  }
+}
+
+// An entry holding a code of another program opens on the nearest account; cancelling keeps it.
+TEST_F(Choice, ForeignCodeIsKeptOnCancel) {
+  views.journal().edit();
+  data::writeText(views.journal().record(), "COD", " A9999");
+  views.journal().post();
+  choice.start();
+  EXPECT_EQ(currentCode(AccountChoice::Untergruppe), " A0101");
+  choice.cancel();
+  EXPECT_EQ(row().cod, " A9999");
 }
 
 TEST_F(Choice, CashAccountOfOtherAssetsIsShownOnTheDefault) {

@@ -108,14 +108,68 @@ TEST(ServerSettings, MissingOrMalformedSettingsAreNamedButNeverShown) {
   }
 }
 
-TEST(ServerSettings, AFileOthersMayReadBecomesOwnerOnly) {
+TEST(ServerSettings, ReadingNeverChangesTheRightsAndOnlyOwnerAndGroupMayRead) {
+  struct Case {
+    mode_t mode;
+    bool refused;
+  };
+  const Case cases[] = {
+      {0600, false}, {0640, false}, {0660, false}, {0400, false},
+      {0644, true},  {0604, true},  {0602, true},  {0666, true},
+  };
+  for (const Case& c : cases) {
+    SettingsFolder folder;
+    folder.write("[Server]\nAdresse=127.0.0.1\nFTP-Konto=pfarrei\nFTP-Passwort=geheim-123\n");
+    ::chmod(folder.path().c_str(), c.mode);
+    const std::string message = failureOf(folder.path(), ServerUse::Upload);
+    struct stat info {};
+    ASSERT_EQ(::stat(folder.path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, c.mode) << std::oct << c.mode << ": reading leaves the rights as they are";
+    if (!c.refused) {
+      EXPECT_EQ(message, "") << std::oct << c.mode;
+      continue;
+    }
+    EXPECT_NE(message.find("Die Server-Einstellungen (Datei „" + folder.path() + "“) können alle Benutzer"),
+              std::string::npos)
+        << std::oct << c.mode << " -> " << message;
+    EXPECT_NE(message.find("600 oder 640"), std::string::npos) << message;
+    EXPECT_EQ(message.find("geheim"), std::string::npos) << message;
+  }
+}
+
+TEST(ServerSettings, AFileSavedWithAByteOrderMarkIsRead) {
   SettingsFolder folder;
-  folder.write("[Server]\nAdresse=127.0.0.1\nFTP-Konto=pfarrei\nFTP-Passwort=geheim-123\n");
-  ::chmod(folder.path().c_str(), 0644);
-  online::loadServerSettings(folder.path(), ServerUse::Upload);
-  struct stat info {};
-  ASSERT_EQ(::stat(folder.path().c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  folder.write(
+      "\xEF\xBB\xBF[Server]\r\nAdresse=server.example.org\r\nFTP-Konto=pfarrei\r\n"
+      "FTP-Passwort=geheim-123\r\n");
+  const online::ServerSettings settings = online::loadServerSettings(folder.path(), ServerUse::Upload);
+  EXPECT_EQ(settings.host, "server.example.org");
+  EXPECT_EQ(settings.account, "pfarrei");
+  EXPECT_EQ(settings.password, "geheim-123");
+}
+
+TEST(ServerSettings, TlsCanBeRequired) {
+  struct Case {
+    const char* line;
+    bool required;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"", false, true},       {"TLS=Pflicht\n", true, true}, {"TLS = pflicht\n", true, true},
+      {"TLS=\n", false, true}, {"TLS=ja\n", false, false},    {"TLS=Pflicht!\n", false, false},
+  };
+  for (const Case& c : cases) {
+    SettingsFolder folder;
+    folder.write(std::string("[Server]\nAdresse=127.0.0.1\n") + c.line);
+    if (!c.valid) {
+      EXPECT_NE(failureOf(folder.path(), ServerUse::Download).find("ist die Angabe „TLS“ ungültig"),
+                std::string::npos)
+          << c.line;
+      continue;
+    }
+    EXPECT_EQ(online::loadServerSettings(folder.path(), ServerUse::Download).tlsRequired, c.required)
+        << c.line;
+  }
 }
 
 }  // namespace

@@ -3,10 +3,14 @@
 #include <sys/stat.h>
 
 #include <QDir>
+#include <QTemporaryDir>
+#include <filesystem>
 #include <fstream>
 #include <set>
+#include <thread>
 
 #include "core/data/cp1252.h"
+#include "core/online/error.h"
 #include "core/online/serversettings.h"
 #include "core/online/uploadjob.h"
 #include "support/serverfixture.h"
@@ -189,6 +193,37 @@ TEST_F(Upload, FailuresOfTheTransferEndInNoUploadAndNeverShowThePassword) {
   }
 }
 
+// The server dies while a file is on its way: the upload says so at once, although the wait for
+// a silent server is long.
+TEST(FtpTransfer, AConnectionThatBreaksHalfWayIsSaidAtOnce) {
+  ServerSetup setup;
+  FtpServer ftp(setup.account, setup.password, "elradfmw", 20000);
+  online::ServerSettings settings;
+  settings.host = "127.0.0.1";
+  settings.ftpPort = ftp.port();
+  settings.account = setup.account;
+  settings.password = setup.password;
+  settings.timeoutSeconds = 300;
+  QTemporaryDir local;
+  const std::string file = local.path().toStdString() + "/kr202301.dbf";
+  std::ofstream(file, std::ios::binary) << std::string(4'000'000, 'x');
+  std::string detail;
+  std::thread transfer([&] {
+    try {
+      online::FtpClient client(settings, QString::fromUtf8(online::kUploadFailure));
+      client.store(online::kUploadFolder, file, "48213kr202301.dbf");
+    } catch (const online::Error& e) {
+      detail = e.detail();
+    }
+  });
+  const std::string arriving = ftp.uploadFolder() + "48213kr202301.dbf";
+  while (!std::filesystem::exists(arriving) || std::filesystem::file_size(arriving) == 0)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ftp.kill();
+  transfer.join();
+  EXPECT_EQ(detail, "die Verbindung zum Server ist abgebrochen");
+}
+
 TEST(UploadCode, HasFiveDigitsFromOneToNine) {
   std::set<char> digits;
   std::set<std::string> codes;
@@ -232,6 +267,100 @@ TEST(UploadForm, EMailAddressesAndRemarkLines) {
   EXPECT_EQ(online::infoText("Kr202401.dbf", header, QStringLiteral("a@b"), {}),
             "Rechnungsjahr: 2024|\r\nName Pfarrei: St. Martin|\r\nOrt: Brixen|\r\nDekanat: Eisacktal|\r\n"
             "Email: a@b|\r\nBemerkungen: \r\n");
+}
+
+TEST(UploadForm, AddressesThatWouldForgeLinesOrLoseCharactersAreRefused) {
+  const QString invalid = QString::fromUtf8(online::kInvalidEmail);
+  const QString unsendable = QString::fromUtf8(online::kUnsendableEmail);
+  struct Case {
+    QString typed;
+    QString refusal;
+  };
+  const Case cases[] = {
+      {QStringLiteral("pfarramt@example.org\r\nRechnungsjahr: 1999|"), unsendable},
+      {QStringLiteral("pfarramt@example.org\n"), unsendable},
+      {QStringLiteral("pfarramt@example.org\r"), unsendable},
+      {QStringLiteral("pfarr\tamt@example.org"), unsendable},
+      {QString::fromUtf8("pfarramt@example.org\u0085"), unsendable},
+      {QString::fromUtf8("pfarramt@example.org\u2028x"), unsendable},
+      {QString::fromUtf8("parafia.św.jana@example.pl"), unsendable},
+      {QString::fromUtf8("pfarramt@例え.jp"), unsendable},
+      {QStringLiteral("pfarramt.example.org"), invalid},
+      {QStringLiteral("   "), invalid},
+      {QString::fromUtf8("pfarramt.müller@example.org"), QString()},
+      {QString::fromUtf8(" pfarramt@example.org "), QString()},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(online::emailRefusal(c.typed), c.refusal) << c.typed.toStdString();
+    EXPECT_EQ(online::isValidEmail(c.typed), c.refusal.isEmpty()) << c.typed.toStdString();
+  }
+}
+
+TEST(UploadForm, EveryValueOfInfoTextStaysOnItsLine) {
+  data::PlanRecord header;
+  header.text = "St. Martin\r\nOrt: Fremd";
+  header.texth = "Brixen";
+  header.texta = "Eisacktal";
+  const std::string text = online::infoText(
+      "Kr202401.dbf", header, QStringLiteral("a@b"),
+      {QStringLiteral("eins\rRechnungsjahr: 1999|"), QStringLiteral("zwei\001drei"), QStringLiteral("vier")});
+  EXPECT_EQ(
+      text,
+      "Rechnungsjahr: 2024|\r\nName Pfarrei: St. Martin  Ort: Fremd|\r\nOrt: Brixen|\r\n"
+      "Dekanat: Eisacktal|\r\nEmail: a@b|\r\nBemerkungen:  eins Rechnungsjahr: 1999| zwei drei vier\r\n");
+}
+
+TEST_F(Upload, ARefusedAddressCopiesAndSendsNothing) {
+  FtpServer ftp(setup.account, setup.password);
+  setup.ftpPort = ftp.port();
+  settingsFor(setup);
+  request.email = QStringLiteral("pfarramt@example.org\r\nRechnungsjahr: 1999|");
+  try {
+    const online::UploadCopies copies(request);
+    ADD_FAILURE() << "the copies were made";
+  } catch (const online::Error& e) {
+    EXPECT_EQ(QString::fromUtf8(e.what()), QString::fromUtf8(online::kUnsendableEmail));
+  }
+  EXPECT_TRUE(ftp.uploads().empty());
+}
+
+TEST_F(Upload, WhenEveryCodeIsTakenNothingIsSentAndNoCodeCounts) {
+  FtpServer ftp(setup.account, setup.password);
+  setup.ftpPort = ftp.port();
+  const online::ServerSettings settings = settingsFor(setup);
+  std::ofstream(ftp.uploadFolder() + "11111info.txt") << "St. Anna";
+  int draws = 0;
+  const online::UploadCopies copies(request);
+  const online::UploadOutcome outcome = online::sendUpload(settings, request, copies, "11111", [&draws] {
+    ++draws;
+    return std::string("11111");
+  });
+  EXPECT_FALSE(outcome.sent);
+  EXPECT_FALSE(outcome.codeFree) << "the code belongs to another upload";
+  EXPECT_GT(draws, 0);
+  const std::map<std::string, std::string> arrived = ftp.uploads();
+  ASSERT_EQ(arrived.size(), 1u);
+  EXPECT_EQ(arrived.at("11111info.txt"), "St. Anna");
+}
+
+TEST_F(Upload, RequiredTlsThatTheServerDoesNotOfferStopsBeforeTheLogIn) {
+  FtpServer ftp(setup.account, setup.password);
+  setup.ftpPort = ftp.port();
+  setup.tls = "Pflicht";
+  const online::ServerSettings settings = settingsFor(setup);
+  ASSERT_TRUE(settings.tlsRequired);
+  QStringList status;
+  const online::UploadCopies copies(request);
+  const online::UploadOutcome outcome = online::sendUpload(
+      settings, request, copies, "48213", noRedraw(), [&status](const QString& text) { status << text; });
+  EXPECT_FALSE(outcome.sent);
+  EXPECT_TRUE(outcome.codeFree);
+  EXPECT_EQ(outcome.message, online::kTlsMissing);
+  EXPECT_TRUE(ftp.uploads().empty());
+  for (const QString& text : status) {
+    EXPECT_FALSE(text.contains(QLatin1String("Kx7#pWq2Lm"))) << text.toStdString();
+    EXPECT_FALSE(text.startsWith(QLatin1String("230"))) << "logged in: " << text.toStdString();
+  }
 }
 
 TEST_F(Upload, FileNamesFromTheSettingsNeverLeaveTheTemporaryFolder) {

@@ -138,7 +138,8 @@ TEST_P(ChoiceLimit, AcceptsUpTo181Entries) {
 INSTANTIATE_TEST_SUITE_P(Limit, ChoiceLimit,
                          ::testing::Values(LimitCase{181, ChoiceOutcome::Ok},
                                            LimitCase{182, ChoiceOutcome::TooMany},
-                                           LimitCase{0, ChoiceOutcome::NoneChosen}));
+                                           LimitCase{0, ChoiceOutcome::NoneChosen}),
+                         [](const auto& info) { return "Chosen" + std::to_string(info.param.chosen); });
 
 TEST_F(AccountChoice, TextSelectionIsAValueAndIgnoresCase) {
   data::YearData year(folder, "kr202301.dbf", "kw202301.dbf");

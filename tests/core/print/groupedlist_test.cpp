@@ -19,7 +19,8 @@ data::Entries year() {
           entry(8, "09.03.2023", " E0201", " C0101", "Spende ohne Betrag", 0, 0)};
 }
 
-Lister grouped(int listKind, const data::Entries& journal, int selectionKind = 0, const Selection& selection = {}) {
+Lister grouped(ListKind listKind, const data::Entries& journal, SelectionKind selectionKind = kNoSelection,
+               const Selection& selection = {}) {
   Lister l = Lister::paper(-2700);
   l.e.selectionKind = selectionKind;
   ListInput input;
@@ -83,7 +84,7 @@ TEST(Grouped, ZeroSubGroupAndBalancedMainGroupGetNoSumLine) {
 
 struct KindCase {
   const char* name;
-  int listKind;
+  ListKind listKind;
   int subHeads;
   int entryRows;
   int mainHeads;
@@ -115,7 +116,7 @@ TEST(Grouped, MainGroupsOnlyDrawsMainGroupSumsOnly) {
 
 struct SelectionCase {
   const char* name;
-  int selectionKind;
+  SelectionKind selectionKind;
   Selection selection;
   const char* income;
   const char* expense;
@@ -140,10 +141,14 @@ TEST_P(Selections, EndAfterAusgaben) {
 
 INSTANTIATE_TEST_SUITE_P(
     Grouped, Selections,
-    ::testing::Values(
-        SelectionCase{"Text", 1, {QStringLiteral("opfer"), {}, {}}, "70,00", ""},
-        SelectionCase{"TextWithQuote", 1, {QStringLiteral("' OR ''='"), {}, {}}, "", ""},
-        SelectionCase{"Date", 2, {{}, dbase::Date{2023, 2, 1}, dbase::Date{2023, 2, 28}}, "20,00", "-30,00"}),
+    ::testing::Values(SelectionCase{"Text", kTextSelection, {QStringLiteral("opfer"), {}, {}}, "70,00", ""},
+                      SelectionCase{
+                          "TextWithQuote", kTextSelection, {QStringLiteral("' OR ''='"), {}, {}}, "", ""},
+                      SelectionCase{"Date",
+                                    kDateSelection,
+                                    {{}, dbase::Date{2023, 2, 1}, dbase::Date{2023, 2, 28}},
+                                    "20,00",
+                                    "-30,00"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Grouped, EmptySectionDrawsNothingNotEvenItsTitle) {
@@ -191,7 +196,7 @@ TEST(Grouped, ScreenPagesRepeatTheAccountListingHead) {
 
 struct ShortCodeCase {
   const char* name;
-  int listKind;
+  ListKind listKind;
   int subHeads;
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/print/error.h"
 #include "core/print/pageengine.h"
+#include "support/casename.h"
 #include "support/printfixture.h"
 #include "support/recorder.h"
 
@@ -26,7 +27,8 @@ INSTANTIATE_TEST_SUITE_P(Amounts, AmountTextTest,
                          ::testing::Values(AmountCase{0, ""}, AmountCase{-123450, "-1.234,50"},
                                            AmountCase{5, "0,05"}, AmountCase{123450, "1.234,50"},
                                            AmountCase{99999999999999, "999.999.999.999,99"},
-                                           AmountCase{-10, "-0,10"}));
+                                           AmountCase{-10, "-0,10"}),
+                         [](const auto& info) { return testsupport::caseName(info.param.text); });
 
 TEST(PageEngine, RepeatedRepeatsACharacter) {
   EXPECT_EQ(PageEngine::repeated(u'a', 3), QStringLiteral("aaa"));
@@ -157,7 +159,8 @@ TEST_P(RuleTest, FrameLinesFollowGrLinie) {
 }
 
 INSTANTIATE_TEST_SUITE_P(GrLinie, RuleTest,
-                         ::testing::Values(RuleCase{"1", true, true}, RuleCase{"0", false, false}));
+                         ::testing::Values(RuleCase{"1", true, true}, RuleCase{"0", false, false}),
+                         [](const auto& info) { return std::string("GrLinie") + info.param.frameLines; });
 
 TEST(PageEngine, RulesOfALineSpanFromAboveItsTopToItsBottom) {
   Recorder rec = Recorder::printer();
@@ -173,7 +176,7 @@ TEST(PageEngine, RulesOfALineSpanFromAboveItsTopToItsBottom) {
 
 struct MarginCase {
   const char* name;
-  int listKind;
+  ListKind listKind;
   int pageTop;
   int pageBottom;
   const char* refusal;  // empty when the margins are accepted
@@ -253,7 +256,7 @@ TEST(PageEngine, AtTheNarrowestAcceptedMarginsEveryJournalPageHoldsItsHeadAndARo
 
 struct ShortScreenCase {
   const char* name;
-  int listKind;
+  ListKind listKind;
 };
 
 class ShortScreen : public ::testing::TestWithParam<ShortScreenCase> {};

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <set>
 
 #include "support/formfixture.h"
 #include "support/printfixture.h"
@@ -193,6 +194,45 @@ TEST(AssetPage, ALongTableGoesOnUnderItsHeadsOnTheNextSheet) {
   }
   EXPECT_EQ(groupRows, 40);
   EXPECT_GE(tablePages, 2);
+}
+
+// Wherever the sheet ends, each part of the table is closed: its verticals start and end on a
+// rule across the whole table, also when the break falls between "SUMME AKTIVA" and the
+// liabilities.
+TEST(AssetPage, EveryPartOfASplitTableIsClosedAtItsFoot) {
+  data::Entries journal;
+  int n = 0;
+  for (int g = 5; g <= 10; ++g) {
+    const std::string code = " C" + std::string(g < 10 ? "0" : "") + std::to_string(g) + "01";
+    journal.push_back(entry(++n, "01.01.2023", code.c_str(), code.c_str(), "Übertrag", 0, 1000 * g, 2));
+  }
+  for (int g = 1; g <= 12; ++g) {
+    const std::string code = " P" + std::string(g < 10 ? "0" : "") + std::to_string(g) + "01";
+    journal.push_back(entry(++n, "01.01.2023", code.c_str(), code.c_str(), "Übertrag", 1000 * g, 0, 2));
+  }
+  int splits = 0;
+  for (int bottom = -1100; bottom >= -2000; bottom -= 15) {
+    FormRun run(bottom);
+    run.produce(FormChoice::AssetStatement, journal, formtest::plan());
+    int tablePages = 0;
+    for (const auto& page : run.rec.pages()) {
+      std::vector<const print::Recorder::Op*> verticals;
+      std::set<int> acrossTable;
+      for (const auto* line : page.lines())
+        if (line->x == line->x2) verticals.push_back(line);
+      if (verticals.empty()) continue;
+      ++tablePages;
+      for (const auto* line : page.lines())
+        if (line->y == line->y2 && line->x == verticals.front()->x && line->x2 == run.e.xExpense)
+          acrossTable.insert(line->y);
+      for (const auto* v : verticals) {
+        EXPECT_TRUE(acrossTable.count(v->y)) << "bottom " << bottom << ": top of a vertical at " << v->y;
+        EXPECT_TRUE(acrossTable.count(v->y2)) << "bottom " << bottom << ": foot of a vertical at " << v->y2;
+      }
+    }
+    if (tablePages > 1) ++splits;
+  }
+  EXPECT_GT(splits, 10);
 }
 
 }  // namespace

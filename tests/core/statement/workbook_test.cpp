@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <map>
@@ -205,6 +206,64 @@ TEST_F(Workbook, NetWorthIsTheBalanceFigureOfASampleYear) {
       if (statement::selectedCode(kind, e)) ++selected;
   EXPECT_TRUE(cells.count(QStringLiteral("Journal!A%1").arg(selected + 1)));
   EXPECT_FALSE(cells.count(QStringLiteral("Journal!A%1").arg(selected + 2)));
+}
+
+// A code shorter than four characters keeps one group code everywhere: padded to " C5 " as the
+// balance keys it, so the workbook writes " C5 00" and the summary prints "C5 " and a blank.
+TEST_F(Workbook, ShortCodesTakeThePaddedGroupCode) {
+  const data::Entries journal = {
+      entry(1, "01.01.2023", " C0101", " C0101", "Übertrag", 50000, 0, 2),
+      entry(2, "10.01.2023", " A9", " C0101", "Kurzer Code", 0, 1000),
+      entry(3, "11.01.2023", " C5", " C0101", "Anlage", 0, 2000),
+  };
+  const Cells cells = write(journal);
+  QStringList groupCodes;
+  for (const auto& [cell, value] : cells)
+    if (cell.startsWith(QStringLiteral("Spezifikationen!A")) && value.endsWith(QStringLiteral("00")))
+      groupCodes << value;
+  groupCodes.sort();
+  EXPECT_EQ(groupCodes, (QStringList{"s: A9 00", "s: C0100", "s: C5 00", "s: C5 00"}));
+
+  EXPECT_EQ(statement::groupCode(" A9"), " A9 ");
+  EXPECT_EQ(statement::groupCode(" C0501"), " C05");
+  const statement::Balance balance = statement::computeBalance(journal, formtest::plan());
+  ASSERT_EQ(balance.otherAssets.size(), 1u);
+  EXPECT_EQ(balance.otherAssets[0].key, " C5 ");
+  EXPECT_TRUE(balance.otherAssets[0].label.ends_with(" -  C5 "));
+
+  formtest::FormRun run(-20000);
+  run.produce(statement::FormChoice::Summary, journal, formtest::plan());
+  const QStringList rows = run.allRows();
+  EXPECT_TRUE(rows.filter(QRegularExpression(QStringLiteral("^A9  \\S"))).size() == 1) << rows.join(u'\n').toStdString();
+  EXPECT_TRUE(rows.filter(QRegularExpression(QStringLiteral("^C5  \\S"))).size() >= 1) << rows.join(u'\n').toStdString();
+}
+
+// EROEFFNUNG as stored: blank stays blank in column L, 0 and 2 are written as they are.
+TEST_F(Workbook, ABlankOpeningMarkStaysBlank) {
+  data::Entries stored = {
+      entry(1, "01.01.2023", " C0101", " C0101", "Übertrag", 50000, 0, 2),
+      entry(2, "10.01.2023", " E0101", " C0101", "Sammlung", 1000, 0),
+      entry(3, "11.01.2023", " E0102", " C0101", "Opferstock", 2000, 0),
+  };
+  stored[2].eroeffnungBlank = true;
+  const std::string table = dir.filePath(QStringLiteral("kr202301.dbf")).toStdString();
+  data::writeJournalTable(table, stored);
+  // Read by a reader that is not ours: the third record's EROEFFNUNG is blank on disk.
+  const QStringList onDisk = QString::fromStdString(stmttest::dbfreadJournal(table)).split(u'\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(onDisk.size(), 3);
+  EXPECT_TRUE(onDisk[0].endsWith(QStringLiteral("|2"))) << onDisk[0].toStdString();
+  EXPECT_TRUE(onDisk[1].endsWith(QStringLiteral("|0"))) << onDisk[1].toStdString();
+  EXPECT_TRUE(onDisk[2].endsWith(QStringLiteral("|"))) << onDisk[2].toStdString();
+
+  const Cells cells = write(data::readJournal(table));
+  QStringList marks;
+  for (int row = 2; row <= 4; ++row) {
+    const QString number = cells.at(QStringLiteral("Journal!A%1").arg(row));
+    const auto mark = cells.find(QStringLiteral("Journal!L%1").arg(row));
+    marks << number + u'=' + (mark == cells.end() ? QStringLiteral("blank") : mark->second);
+  }
+  marks.sort();
+  EXPECT_EQ(marks, (QStringList{"s:1=s:2", "s:2=s:0", "s:3=blank"}));
 }
 
 TEST(Markers, OfficeTable) {

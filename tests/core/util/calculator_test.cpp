@@ -4,6 +4,9 @@
 
 #include <QLocale>
 
+#include "core/data/amount.h"
+#include "support/casename.h"
+
 namespace {
 
 using util::Calculator;
@@ -55,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
         Sequence{"123456789012345678C7", "7", Status::Typing},
         // a result too long for the display is an overflow, not the old number
         Sequence{"99999999*99999999=", "Overflow", Status::Overflow},
-        Sequence{"99999999*99999999=+1=", "Overflow", Status::Overflow}));
+        Sequence{"99999999*99999999=+1=", "Overflow", Status::Overflow}),
+    [](const auto& info) { return testsupport::caseName(info.param.keys); });
 
 TEST(Calculator, SoundsWhenItStopsOnErrorOrOverflow) {
   Calculator c(german());
@@ -119,7 +123,51 @@ INSTANTIATE_TEST_SUITE_P(Calculator, ValueInCents,
                                            Value{"1.255", 126}, Value{"7.", 700}, Value{"", 0},
                                            Value{"999999999999.99", 99999999999999},
                                            Value{"1000000000000", std::nullopt}, Value{"7/0=", std::nullopt},
-                                           Value{"123456789012345678", std::nullopt}));
+                                           Value{"123456789012345678", std::nullopt}),
+                         [](const auto& info) { return testsupport::caseName(info.param.keys); });
+
+// A result is the decimal value of the operation rounded once to cents, half away from zero,
+// exactly as the amount field rounds the same number typed: both show and save the same cents.
+struct Rounding {
+  const char* keys;
+  const char* exact;  // the decimal value of the operation, as a treasurer would type it
+  const char* display;
+};
+
+class RoundsAsTheAmountField : public ::testing::TestWithParam<Rounding> {};
+
+TEST_P(RoundsAsTheAmountField, OnceHalfAwayFromZero) {
+  Calculator c(german());
+  press(c, GetParam().keys);
+  EXPECT_EQ(c.display(), QString::fromLatin1(GetParam().display));
+  const int64_t typed = data::parseAmount(QString::fromLatin1(GetParam().exact), german());
+  EXPECT_EQ(c.cents(), typed);
+  // The display shows no thousands points.
+  EXPECT_EQ(data::formatAmount(typed, german()).remove(u'.'), QString::fromLatin1(GetParam().display));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calculator, RoundsAsTheAmountField,
+    ::testing::Values(Rounding{"0.15*6.7=", "1,005", "1,01"}, Rounding{"1.005=", "1,005", "1,01"},
+                      Rounding{"1.015=", "1,015", "1,02"}, Rounding{"1.255=", "1,255", "1,26"},
+                      Rounding{"0.145=", "0,145", "0,15"}, Rounding{"0.575=", "0,575", "0,58"},
+                      Rounding{"1.005#", "-1,005", "-1,01"}, Rounding{"0-1.005=", "-1,005", "-1,01"},
+                      Rounding{"2.675*1=", "2,675", "2,68"}, Rounding{"1.0049=", "1,0049", "1,00"},
+                      Rounding{"0.005=", "0,005", "0,01"}, Rounding{"0-0.004=", "-0,004", "0,00"},
+                      Rounding{"10/3=", "3,3333", "3,33"}, Rounding{"20/3=", "6,6667", "6,67"},
+                      Rounding{"999.995=", "999,995", "1000,00"},
+                      Rounding{"999999999999.994=", "999.999.999.999,994", "999999999999,99"}),
+    [](const auto& info) { return testsupport::caseName(info.param.keys); });
+
+TEST(Calculator, RoundsTheTypedDisplayAsTheAmountFieldDoes) {
+  // Typed and not yet computed: the saved amount is the display rounded as a typed amount.
+  const char* const typed[] = {"1.005", "0.145", "0.575", "1.015", "12.3456", "999999999999.994"};
+  for (const char* keys : typed) {
+    Calculator c(german());
+    press(c, keys);
+    EXPECT_EQ(c.cents(), data::parseAmount(c.display(), german())) << keys;
+  }
+}
 
 TEST(Calculator, TakesTheLocalesSeparatorAndBothCasesOfC) {
   const QLocale de = german();

@@ -4,6 +4,8 @@
 
 #include <QLocale>
 
+#include "support/casename.h"
+
 namespace {
 
 QLocale german() { return QLocale(QLocale::German, QLocale::Germany); }
@@ -28,7 +30,8 @@ INSTANTIATE_TEST_SUITE_P(Settings, MarginText,
                                            // not numbers with the German decimal comma
                                            Margin{"2.5", std::nullopt}, Margin{"1.000", std::nullopt},
                                            Margin{"abc", std::nullopt}, Margin{"", std::nullopt},
-                                           Margin{"2,5 cm", std::nullopt}, Margin{"1e300", std::nullopt}));
+                                           Margin{"2,5 cm", std::nullopt}, Margin{"1e300", std::nullopt}),
+                         [](const auto& info) { return testsupport::caseName(info.param.typed); });
 
 TEST(SettingsRules, MarginIsShownInCentimetres) {
   const QLocale de = german();
@@ -66,7 +69,11 @@ INSTANTIATE_TEST_SUITE_P(Settings, MarginCheck,
                          ::testing::Values(Margins{"2,5", "28", true}, Margins{"20", "28", false},
                                            Margins{"2,5", "29", true}, Margins{"2,5", "29,5", false},
                                            Margins{"18", "28", false}, Margins{"17,99", "28", true},
-                                           Margins{"2,5", "29,01", false}));
+                                           Margins{"2,5", "29,01", false}),
+                         [](const auto& info) {
+                           return testsupport::caseName(info.param.top) + "_" +
+                                  testsupport::caseName(info.param.bottom);
+                         });
 
 TEST(SettingsRules, ExtremeMarginsAreCheckedWithoutOverflow) {
   EXPECT_FALSE(util::marginsAcceptable(std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
@@ -97,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(Settings, ScaleText,
                                            Scale{"100", util::ScaleInput::Unchanged, 100},
                                            Scale{"1,5", util::ScaleInput::NotANumber, 100},
                                            Scale{"", util::ScaleInput::NotANumber, 100},
-                                           Scale{"99999999999", util::ScaleInput::NotANumber, 100}));
+                                           Scale{"99999999999", util::ScaleInput::NotANumber, 100}),
+                         [](const auto& info) { return testsupport::caseName(info.param.typed); });
 
 TEST(SettingsRules, FontNumbersLoseTheirPointsAndCommas) {
   EXPECT_EQ(util::fontNumberFromText(QStringLiteral("1.5")), "15");

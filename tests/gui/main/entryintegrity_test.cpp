@@ -265,8 +265,9 @@ TEST_F(EntryIntegrity, SwitchingTheYearCommitsToTheOldYear) {
   EXPECT_EQ(out, "Opferstock 321.0 0.0\n");
 }
 
-// Each question has one default answer, the same at every showing: Enter answers "&Ja".
-TEST_F(EntryIntegrity, EnterAnswersEveryQuestionWithYes) {
+// Each question has one default answer, the same at every showing: Enter answers "&Ja", and
+// "&Nein" where the answer deletes something.
+TEST_F(EntryIntegrity, EnterAnswersYesAndNoBeforeALoss) {
   // The real message boxes, worked by a key press.
   util::QtPrompter real;
   util::setPrompter(&real);
@@ -278,11 +279,12 @@ TEST_F(EntryIntegrity, EnterAnswersEveryQuestionWithYes) {
     QTest::keyClick(box, defaults.size() % 2 ? Qt::Key_Return : Qt::Key_Enter);
   });
   for (int i = 0; i < 6; ++i) EXPECT_TRUE(real.question(QStringLiteral("Wollen Sie eine Neueingabe?")));
-  EXPECT_TRUE(real.question(QString::fromUtf8("Wollen Sie den Eintrag wirklich löschen? ")));
-  EXPECT_TRUE(real.question(QStringLiteral("Sind Sie sicher? ")));
+  EXPECT_FALSE(real.confirmLoss(QString::fromUtf8("Wollen Sie den Eintrag Nr. 1 wirklich löschen? ")));
+  EXPECT_FALSE(real.confirmLoss(QStringLiteral("Sind Sie sicher? ")));
   util::setPrompter(&gui.prompter);
   ASSERT_EQ(defaults.size(), 8u);
-  for (const QString& text : defaults) EXPECT_EQ(text, QStringLiteral("&Ja"));
+  for (size_t i = 0; i < defaults.size(); ++i)
+    EXPECT_EQ(defaults[i], i < 6 ? QStringLiteral("&Ja") : QStringLiteral("&Nein")) << i;
 }
 
 // A wrong amount confirmed with Enter: one real message box, closed with the mouse, and the

@@ -415,7 +415,7 @@ TEST_F(Help, WindowsShownFromTheMainWindowHaveTheirTopics) {
   EXPECT_EQ(inAccountChoice.toStdString(), "/konto.htm");
   EXPECT_EQ(inYearFiles.toStdString(), "/jahre.htm");
   EXPECT_EQ(byYearFilesButton.toStdString(), "/jahre.htm");
-  EXPECT_EQ(inPlanChoice.toStdString(), "/eingabe.htm");
+  EXPECT_EQ(inPlanChoice.toStdString(), "/kontenplanwahl.htm");
   EXPECT_EQ(gui.pendingScripts(), 0u);
 }
 

@@ -87,8 +87,8 @@ TEST_F(Workflow, FirstStartCreatesTheYearAndShowsItsFirstEntry) {
 
 TEST_F(Workflow, AmountWithPointsOnlyAsThousands) {
   typeEntry(QStringLiteral("05.01.2024"), QStringLiteral("Blumen"), QStringLiteral("A0202"),
-            QStringLiteral("C0201"), QStringLiteral("12.50"));
-  EXPECT_EQ(row(gui).ausgabe, 125000);
+            QStringLiteral("C0201"), QStringLiteral("12.500"));
+  EXPECT_EQ(row(gui).ausgabe, 1250000);
 }
 
 TEST_F(Workflow, LiabilityDecidedByAmountOrByAccountChoice) {
@@ -152,6 +152,7 @@ TEST_F(Workflow, A0000OpensTheChoiceWindowOnTheFirstExpenseAccount) {
 }
 
 TEST_F(Workflow, UnknownCodeOpensTheChoiceWindowAndCancelLeavesTheEntry) {
+  const std::string before = row(gui).cod;
   gui.onModal([](QDialog& dialog) {
     auto& accountChoice = static_cast<app::AccountChoiceWindow&>(dialog);
     QTest::mouseClick(accountChoice.cancelButton, Qt::LeftButton);
@@ -159,7 +160,7 @@ TEST_F(Workflow, UnknownCodeOpensTheChoiceWindowAndCancelLeavesTheEntry) {
   m().focusControl(m().accountField);
   Gui::type(m().accountInput, QStringLiteral("X9999"));
   EXPECT_EQ(gui.pendingScripts(), 0u);
-  EXPECT_EQ(row(gui).cod, " X9999");
+  EXPECT_EQ(row(gui).cod, before);
 }
 
 TEST_F(Workflow, SwitchingDirectionMovesTheAmount) {
@@ -218,7 +219,7 @@ TEST_F(Workflow, DeletingEntryFiveOfTenAndTheNextNumber) {
   Gui::settle();
   ASSERT_GE(gui.prompter.shown().size(), 2u);
   EXPECT_EQ(gui.prompter.shown()[0].caption, QStringLiteral("Information"));
-  EXPECT_EQ(gui.prompter.shown()[0].buttons, (QStringList{"&Ja", "&Nein"}));
+  EXPECT_EQ(gui.prompter.shown()[0].buttons, (QStringList{"&Nein", "&Ja"}));  // Enter answers "&Nein"
   EXPECT_EQ(m().titleLabel->text().toStdString(), "KOLVAN: St. Martin (Brixen) - 2024/01 - Einträge: 9");
   EXPECT_EQ(m().journalGrid->model()->rowCount(), 9);
   newEntry();
@@ -261,17 +262,21 @@ TEST_F(Workflow, SearchByNumberDateAndTextWithWeitersuchen) {
   std::vector<int64_t> found;
   gui.onModal([&](QDialog& dialog) {
     auto& s = static_cast<app::SearchWindow&>(dialog);
-    EXPECT_EQ(s.findNextButton->text(), QStringLiteral("Suchen"));
+    EXPECT_EQ(s.findNextButton->accessibleName(), QStringLiteral("Suchen"));
     // Choosing a kind of search restarts at the first row.
     Gui::click(s.numberRadio);
     Gui::click(s.textRadio);
     EXPECT_EQ(row(gui).nummer, 1);
     Gui::type(s.searchTermEdit, QStringLiteral("opfer"));
     found.push_back(row(gui).nummer);
-    EXPECT_EQ(s.findNextButton->text(), QStringLiteral("Weitersuchen"));
+    EXPECT_EQ(s.findNextButton->accessibleName(), QStringLiteral("Weitersuchen"));
     QTest::mouseClick(s.findNextButton, Qt::LeftButton);
     found.push_back(row(gui).nummer);
-    QTest::mouseClick(s.findNextButton, Qt::LeftButton);  // past the last: message, first row
+    EXPECT_TRUE(s.wrapLabel->text().isEmpty());
+    QTest::mouseClick(s.findNextButton, Qt::LeftButton);  // past the last: on from the first row
+    found.push_back(row(gui).nummer);
+    EXPECT_EQ(s.wrapLabel->text(), app::JournalSearch::wrappedMessage());
+    Gui::type(s.searchTermEdit, QStringLiteral("Zucker"));  // nowhere: message, the row stays
     found.push_back(row(gui).nummer);
 
     Gui::click(s.dateRadio);
@@ -292,7 +297,7 @@ TEST_F(Workflow, SearchByNumberDateAndTextWithWeitersuchen) {
   gui.prompter.clear();
   QTest::mouseClick(m().searchButton, Qt::LeftButton);
   Gui::settle();
-  EXPECT_EQ(found, (std::vector<int64_t>{2, 4, 1, 3, 4, 4}));
+  EXPECT_EQ(found, (std::vector<int64_t>{2, 4, 2, 2, 3, 4, 4}));
   EXPECT_TRUE(gui.prompter.texts().contains(QStringLiteral("Suchbegriff nicht gefunden")));
   EXPECT_TRUE(
       gui.prompter.texts().contains(QStringLiteral("Bitte geben Sie als Nummer eine ganze Zahl ein.")));

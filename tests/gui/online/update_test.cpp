@@ -40,7 +40,8 @@ class UpdateTest : public ::testing::Test {
     serverPlanTemplate = testsupport::fileBytes(italian.path().toStdString() + "/kw000000.dbf");
     http.put("ver.txt", "4.79\r\n");
     http.put(online::programDownloadName(), kNewProgram);
-    http.put(online::signatureDownloadName(), testsupport::signWithTestKey(kNewProgram));
+    http.put(online::signatureDownloadName(),
+             testsupport::signUpdate("4.79", online::programDownloadName(), kNewProgram));
     http.put("kr000000.dbf", serverJournalTemplate);
     http.put("kw000000.dbf", serverPlanTemplate);
     http.put("kolv2015.pdf", "%PDF-1.4 Handbuch 4.79");
@@ -48,7 +49,11 @@ class UpdateTest : public ::testing::Test {
   }
   ~UpdateTest() override { util::setPrompter(nullptr); }
 
-  void check(CheckMode mode) { online::checkForUpdate(folder.values, mode, testsupport::testPublicKey()); }
+  // A quiet check returns at once; the test waits for what it has to say.
+  void check(CheckMode mode, const std::string& key = testsupport::testPublicKey()) {
+    online::checkForUpdate(folder.values, mode, key);
+    online::waitForQuietCheck();
+  }
 
   std::map<std::string, std::string> everyFile() {
     std::map<std::string, std::string> files;
@@ -166,7 +171,27 @@ TEST_F(UpdateTest, AProgramThatFailsTheCheckIsDeletedAndTheOldOneRestarted) {
   const Case cases[] = {
       {"signed with another key",
        [](testsupport::HttpServer& h) {
-         h.put(online::signatureDownloadName(), testsupport::signWithOtherKey(kNewProgram));
+         h.put(online::signatureDownloadName(), testsupport::signWithOtherKey(testsupport::updateMessage(
+                                                    "4.79", online::programDownloadName(), kNewProgram)));
+       }},
+      {"an older release, genuinely signed, served as the newest",
+       [](testsupport::HttpServer& h) {
+         h.put(online::programDownloadName(), kOldProgram);
+         h.put(online::signatureDownloadName(),
+               testsupport::signUpdate("4.77", online::programDownloadName(), kOldProgram));
+       }},
+      {"the Windows program, genuinely signed, served for this platform",
+       [](testsupport::HttpServer& h) {
+         h.put(online::signatureDownloadName(), testsupport::signUpdate("4.79", "kolv1.exe", kNewProgram));
+       }},
+      {"signed over the program's bytes alone",
+       [](testsupport::HttpServer& h) {
+         h.put(online::signatureDownloadName(), testsupport::signWithTestKey(kNewProgram));
+       }},
+      {"signed for the version text in another form",
+       [](testsupport::HttpServer& h) {
+         h.put(online::signatureDownloadName(),
+               testsupport::signUpdate("4.790", online::programDownloadName(), kNewProgram));
        }},
       {"changed after signing",
        [](testsupport::HttpServer& h) { h.put(online::programDownloadName(), kNewProgram + "rm -rf ~\n"); }},
@@ -176,7 +201,8 @@ TEST_F(UpdateTest, AProgramThatFailsTheCheckIsDeletedAndTheOldOneRestarted) {
        }},
       {"signature too long",
        [](testsupport::HttpServer& h) {
-         h.put(online::signatureDownloadName(), testsupport::signWithTestKey(kNewProgram) + "x");
+         h.put(online::signatureDownloadName(),
+               testsupport::signUpdate("4.79", online::programDownloadName(), kNewProgram) + "x");
        }},
       {"program missing",
        [](testsupport::HttpServer& h) {
@@ -197,6 +223,7 @@ TEST_F(UpdateTest, AProgramThatFailsTheCheckIsDeletedAndTheOldOneRestarted) {
 
     EXPECT_EQ(prompter.texts(), (QStringList{kQuestion, QString::fromStdString(failureMessage())})) << c.name;
     EXPECT_EQ(everyFile(), before) << c.name << ": the old program, the templates and their indexes stay";
+    EXPECT_TRUE(testsupport::leftoverDownloads(folder.values.programmordner).empty()) << c.name;
     EXPECT_EQ(restarter.started, std::vector<std::string>{folder.values.programmordner + "kolv2015"})
         << c.name;
     for (const QString& request : server.requests())
@@ -256,6 +283,64 @@ TEST_F(UpdateTest, WithoutServerSettingsOnlyTheUserWhoAskedHearsOfIt) {
   EXPECT_TRUE(
       prompter.texts()[0].startsWith(QStringLiteral("Die Server-Einstellungen dieser Installation fehlen")));
   EXPECT_TRUE(http.requests().isEmpty());
+}
+
+TEST_F(UpdateTest, AnOlderReleaseIsNeverOfferedEvenWhenItsSignatureIsSound) {
+  http.put("ver.txt", "4.77\n");
+  http.put(online::programDownloadName(), kOldProgram);
+  http.put(online::signatureDownloadName(),
+           testsupport::signUpdate("4.77", online::programDownloadName(), kOldProgram));
+  const auto before = everyFile();
+  check(CheckMode::Asked);
+  check(CheckMode::Quiet);
+  EXPECT_EQ(prompter.texts(),
+            QStringList{QStringLiteral("Sie haben bereits das neueste Update (Vers. 4.78)")});
+  EXPECT_EQ(everyFile(), before);
+  EXPECT_EQ(http.requests().filter(QStringLiteral("kolv1")), QStringList());
+  EXPECT_TRUE(restarter.started.empty());
+}
+
+TEST_F(UpdateTest, ABuildWithoutAKeySaysOnceThatTheAdministratorUpdatesAndDownloadsNothing) {
+  online::progressWindow().hide();  // an earlier update of this run leaves it open
+  const auto before = everyFile();
+  const QString told = QStringLiteral(
+      "Sie haben die Version: 4.78. Es gibt die neuere Version: 4.79. Diese Installation wird von Ihrem "
+      "Administrator aktualisiert.");
+  check(CheckMode::Quiet, "");
+  check(CheckMode::Quiet, "");
+  check(CheckMode::Quiet, "");
+  EXPECT_EQ(prompter.texts(), QStringList{told});
+  prompter.clear();
+  check(CheckMode::Asked, "");
+  EXPECT_EQ(prompter.texts(), QStringList{told}) << "the user who asks always hears it";
+  EXPECT_EQ(everyFile(), before);
+  for (const QString& request : http.requests())
+    EXPECT_EQ(request, QStringLiteral("GET /upload/verwaltung/ver.txt"));
+  EXPECT_TRUE(restarter.started.empty());
+  EXPECT_FALSE(online::progressWindow().isVisible());
+}
+
+// ver.txt trickles in a byte every half second: the check returns at once, and ends at its
+// deadline without a word.
+TEST_F(UpdateTest, AQuietCheckNeverHoldsTheWindow) {
+  testsupport::HttpAnswer trickle;
+  trickle.body = "4.79" + std::string(60, ' ');
+  trickle.secondsPerByte = 0.5;
+  testsupport::ScriptedHttpServer slow({{"ver.txt", trickle}});
+  setup.httpPort = slow.port();
+  setup.timeoutSeconds = 1;
+  testsupport::writeServerSettings(folder.values.programmordner, setup);
+
+  // The caller goes on (the year opens, the statement shows) while the server trickles.
+  online::checkForUpdate(folder.values, CheckMode::Quiet, testsupport::testPublicKey());
+  EXPECT_TRUE(online::quietCheckRunning());
+  online::checkForUpdate(folder.values, CheckMode::Quiet, testsupport::testPublicKey());
+  EXPECT_TRUE(online::quietCheckRunning());
+  online::waitForQuietCheck();
+  EXPECT_TRUE(prompter.texts().isEmpty());
+  EXPECT_EQ(slow.requests(), QStringList{QStringLiteral("ver.txt")}) << "one quiet check at a time";
+  EXPECT_FALSE(slow.log().contains(QLatin1String("SENT 64 OF 64")));
+  EXPECT_TRUE(restarter.started.empty());
 }
 
 }  // namespace

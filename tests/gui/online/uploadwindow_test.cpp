@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <fstream>
 
 #include "core/data/cp1252.h"
 #include "core/util/scriptedprompter.h"
@@ -101,7 +104,7 @@ TEST_F(UploadWindowTest, SendsTheYearWithTwoRemarkLinesAndOpensTheCheckPage) {
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Web Upload"));
     EXPECT_EQ(w.instructionText->toPlainText(),
               QString::fromUtf8(
-                  "Bitte geben Sie ihre Emailadresse ein und drücken Sie dann \n'Start der Übertragung'"));
+                  "Bitte geben Sie Ihre Emailadresse ein und drücken Sie dann \n'Start der Übertragung'"));
     EXPECT_EQ(w.emailEdit->accessibleName(), QStringLiteral("Email-Adresse der Pfarrei"));
     EXPECT_EQ(w.remarksEdit->accessibleName(), QStringLiteral("Bemerkungen"));
     EXPECT_EQ(w.startButton->text(), QString::fromUtf8("Start der Übertragung"));
@@ -191,6 +194,55 @@ TEST_F(UploadWindowTest, WithoutServerSettingsNothingIsSentAndTheWindowSaysWhy) 
       prompter.texts()[0].startsWith(QStringLiteral("Die Server-Einstellungen dieser Installation fehlen")))
       << prompter.texts()[0].toStdString();
   EXPECT_TRUE(opener.opened.empty());
+}
+
+TEST_F(UploadWindowTest, AnAddressThatWouldForgeLinesOrLoseCharactersSendsNothing) {
+  FtpServer ftp(setup.account, kPassword);
+  setup.ftpPort = ftp.port();
+  testsupport::writeServerSettings(folder.values.programmordner, setup);
+  struct Case {
+    const char* name;
+    QString pasted;  // pasted after the typed address
+  };
+  const Case cases[] = {
+      {"line break pasted", QStringLiteral("\r\nRechnungsjahr: 1999|")},
+      {"a letter Windows-1252 has not", QString::fromUtf8("ś")},
+  };
+  for (const Case& c : cases) {
+    prompter.clear();
+    showModally([&c](online::UploadWindow& w) {
+      typeInto(w.emailEdit, QStringLiteral("pfarramt@st-martin.example"));
+      QGuiApplication::clipboard()->setText(c.pasted);
+      QTest::keyClick(w.emailEdit, Qt::Key_V, Qt::ControlModifier);
+      ASSERT_TRUE(w.emailEdit->text().endsWith(c.pasted))
+          << c.name << ": " << w.emailEdit->text().toStdString();
+      QTest::mouseClick(w.startButton, Qt::LeftButton);
+      EXPECT_TRUE(w.isVisible()) << c.name;
+      EXPECT_FALSE(w.startButton->isHidden()) << c.name;
+      QTest::mouseClick(w.cancelButton, Qt::LeftButton);
+    });
+    EXPECT_EQ(prompter.texts(), QStringList{QString::fromUtf8(online::kUnsendableEmail)}) << c.name;
+  }
+  EXPECT_TRUE(ftp.uploads().empty());
+  EXPECT_TRUE(opener.opened.empty());
+}
+
+TEST_F(UploadWindowTest, WhenEveryCodeIsTakenNoCheckPageOpens) {
+  FtpServer ftp(setup.account, kPassword);
+  setup.ftpPort = ftp.port();
+  testsupport::writeServerSettings(folder.values.programmordner, setup);
+  std::ofstream(ftp.uploadFolder() + "99999info.txt") << "St. Anna";
+  codes.clear();  // every draw gives 99999
+  const int result = showModally([](online::UploadWindow& w) {
+    typeInto(w.emailEdit, QStringLiteral("pfarramt@st-martin.example"));
+    QTest::mouseClick(w.startButton, Qt::LeftButton);
+  });
+  EXPECT_EQ(result, QDialog::Accepted);
+  EXPECT_EQ(prompter.texts(),
+            QStringList{QStringLiteral(
+                "Kontrollieren Sie bitte den Internetzugang und wiederholen Sie den Vorgang ...)")});
+  EXPECT_TRUE(opener.opened.empty()) << "the page of code 99999 is another parish's";
+  EXPECT_EQ(ftp.uploads().size(), 1u);
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ class PartialPage : public ScreenPage {
 
 struct PageCase {
   const char* name;
-  int listKind;
+  ListKind listKind;
   int accountListing;
   QSize screen;
 };

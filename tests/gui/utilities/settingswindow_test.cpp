@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include <QTest>
 
 #include "core/util/settingsrules.h"
+#include "support/casename.h"
 #include "support/windowdriver.h"
 
 namespace {
@@ -96,7 +98,11 @@ INSTANTIATE_TEST_SUITE_P(Settings, SettingsMargins,
                          ::testing::Values(MarginCase{"2,5", "28", true, -150, -2700},
                                            MarginCase{"20", "28", false, -1900, -2700},
                                            MarginCase{"2,5", "29", true, -150, -2800},
-                                           MarginCase{"2,5", "29,5", false, -150, -2850}));
+                                           MarginCase{"2,5", "29,5", false, -150, -2850}),
+                         [](const auto& info) {
+                           return testsupport::caseName(info.param.top) + "_" +
+                                  testsupport::caseName(info.param.bottom);
+                         });
 
 TEST_F(SettingsWindowTest, MarginThatIsNoNumberKeepsTheValueAndSaysSoBesideTheEdit) {
   util::SettingsWindow w(values);
@@ -155,7 +161,8 @@ INSTANTIATE_TEST_SUITE_P(Settings, SettingsScale,
                          ::testing::Values(ScaleCase{"150", util::kRestartMessage, true, 150},
                                            ScaleCase{"151", util::kScaleRangeMessage, false, 100},
                                            ScaleCase{"49", util::kScaleRangeMessage, false, 100},
-                                           ScaleCase{"100", nullptr, false, 100}));
+                                           ScaleCase{"100", nullptr, false, 100}),
+                         [](const auto& info) { return testsupport::caseName(info.param.typed); });
 
 TEST_F(SettingsWindowTest, FontNumbersLoseTheirPointsAndCommasAndFrameLinesFollowTheBox) {
   util::SettingsWindow w(values);
@@ -202,14 +209,61 @@ TEST_F(SettingsWindowTest, OutOfRangeScaleLeftByPressingEndKeepsTheWindowOpen) {
   EXPECT_EQ(values.skala, 100);
 }
 
-TEST_F(SettingsWindowTest, EscapeDoesNotCloseWithoutTheMarginCheck) {
-  values.seiteOben = -1900;  // 20 cm: refused
+// Esc cancels: what was typed since the window opened goes back, even values already left.
+TEST_F(SettingsWindowTest, EscapeCancelsWhatWasTyped) {
   util::SettingsWindow w(values);
+  int typedTop = 0;
   const testsupport::ModalRun run = runModal(w, [&](QDialog&) {
-    QTest::keyClick(&w, Qt::Key_Escape);
+    typeAndLeave(w.topMarginEdit, QStringLiteral("3"));
+    typedTop = values.seiteOben;
+    w.frameLinesBox->setChecked(false);
+    QTest::keyClicks(w.printFontEdit, QStringLiteral("9"));
+    QTest::keyClick(w.printFontEdit, Qt::Key_Escape);
     settle();
   });
-  EXPECT_TRUE(run.stillOpen);
+  EXPECT_FALSE(run.stillOpen);
+  EXPECT_EQ(run.result, QDialog::Rejected);
+  EXPECT_EQ(typedTop, -200);
+  EXPECT_EQ(values.seiteOben, -150);
+  EXPECT_EQ(values.druckfont, "15");
+  EXPECT_EQ(values.grLinie, "1");
+  EXPECT_TRUE(shownMessages().isEmpty());
+}
+
+// Enter in a margin moves on to the next field; Enter on "Ende" presses it.
+TEST_F(SettingsWindowTest, EnterMovesOnAndPressesEnd) {
+  util::SettingsWindow w(values);
+  QWidget* afterTop = nullptr;
+  const testsupport::ModalRun run = runModal(w, [&](QDialog&) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    afterTop = QApplication::focusWidget();
+    w.scaleEdit->setFocus();
+    QTest::keyClick(w.scaleEdit, Qt::Key_Return);
+    settle();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+  });
+  EXPECT_EQ(afterTop, w.bottomMarginEdit);
+  EXPECT_FALSE(run.stillOpen);
+  EXPECT_EQ(run.result, QDialog::Accepted);
+}
+
+// The window opens with its first field selected: a digit typed replaces the value.
+TEST_F(SettingsWindowTest, OpensWithTheFirstFieldSelected) {
+  util::SettingsWindow w(values);
+  const testsupport::ModalRun run = runModal(w, [&](QDialog&) {
+    ASSERT_EQ(QApplication::focusWidget(), w.topMarginEdit);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_3);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    settle();
+    QTest::keyClick(&w, Qt::Key_E, Qt::AltModifier);  // "&Ende"
+    QTest::qWait(300);
+    settle();
+  });
+  EXPECT_FALSE(run.stillOpen);
+  EXPECT_EQ(run.result, QDialog::Accepted);
+  EXPECT_EQ(values.seiteOben, -200);
 }
 
 }  // namespace

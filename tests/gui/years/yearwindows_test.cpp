@@ -200,9 +200,12 @@ TEST(YearDeletion, DeletingTheOpenYear) {
     Gui::settle();
     EXPECT_EQ(listed, QStringList{"2023-01"}) << byMenu;
     ASSERT_FALSE(local.prompter.shown().empty());
-    EXPECT_TRUE(
-        local.prompter.shown()[0].text.startsWith(QStringLiteral("Wollen Sie die Datei wirklich löschen?")));
+    // The question names the year and its line with the parish, and Enter answers "&Nein".
+    EXPECT_TRUE(local.prompter.shown()[0].text.startsWith(
+        QString::fromUtf8("Wollen Sie das Rechnungsjahr 2024/01 wirklich löschen?\n\n2024-01 | ")))
+        << local.prompter.shown()[0].text.toStdString();
     EXPECT_TRUE(local.prompter.shown()[0].text.contains(QStringLiteral("Kopie")));
+    EXPECT_EQ(local.prompter.shown()[0].buttons.value(0), QStringLiteral("&Nein"));
     for (const char* name : {"kr202401.dbf", "kr202401.mdx", "kw202401.dbf", "kw202401.mdx"})
       EXPECT_FALSE(fs::exists(local.folder.file(name))) << name;
     EXPECT_EQ(main.values().hauptdatei, "Kr202301.dbf");
@@ -332,6 +335,7 @@ TEST_F(YearWindows, PlanEditorDeletesAMainGroupWithItsSubGroups) {
   EXPECT_EQ(gui.prompter.texts().last(),
             QStringLiteral(
                 "Wollen Sie die ganze Hauptgruppe PFARRFESTE mit ihren Untergruppen wirklich löschen? "));
+  EXPECT_EQ(gui.prompter.shown().back().buttons.value(0), QStringLiteral("&Nein"));  // the one Enter presses
   EXPECT_FALSE(planHas("HE1000"));
   EXPECT_FALSE(planHas(" E1001"));
 }

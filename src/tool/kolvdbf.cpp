@@ -28,27 +28,6 @@ const char* typeName(dbase::KeyType t) {
   }
 }
 
-int info(const std::string& file) {
-  const uint8_t flag = dbase::Table::headerByte(file, 28);
-  auto t = dbase::Table::open(file, dbase::OpenMode::ReadOnly);
-  const auto d = t->lastUpdate();
-  std::printf("Datei: %s\n", t->path().c_str());
-  std::printf("Version: 0x%02X\n", dbase::Table::headerByte(file, 0));
-  std::printf("Letzte Änderung: %02d.%02d.%04d\n", d.day, d.month, d.year);
-  std::printf("Sätze: %u (davon gelöscht: %u)\n", t->recordCount(), t->recordCount() - t->liveCount());
-  std::printf("Kopflänge: %d\nSatzlänge: %d\n", t->headerLength(), t->recordLength());
-  std::printf("Byte 28 (Produktionsindex): %u\n", flag);
-  std::printf("Sprachtreiber (Byte 29): 0x%02X\n", t->languageDriver());
-  std::printf("Felder:\n");
-  for (const auto& f : t->fields())
-    std::printf("  %-10s %c %3d %2d\n", f.name.c_str(), static_cast<char>(f.type), f.length, f.decimals);
-  std::printf("Indizes:\n");
-  for (const auto& tag : t->tags())
-    std::printf("  %-10s %s (%s, Schlüssellänge %d)\n", tag.name.c_str(), tag.expression.c_str(),
-                typeName(tag.type), tag.keyLength);
-  return 0;
-}
-
 // Numbers the program cannot read ("12,50 Euro", "1e300", "****"): it never counts them as 0, so
 // check names them. Blank is a number (0).
 std::vector<std::string> unreadableNumbers(const dbase::Table& table) {
@@ -71,8 +50,8 @@ std::vector<std::string> unreadableNumbers(const dbase::Table& table) {
   return problems;
 }
 
-// An interrupted change leaves the index behind the rows: check says how to repair it.
-std::shared_ptr<dbase::Table> openForCheck(const std::string& file) {
+// An interrupted change leaves the index behind the rows: the refusal says how to repair it.
+std::shared_ptr<dbase::Table> openReadable(const std::string& file) {
   try {
     return dbase::Table::open(file, dbase::OpenMode::ReadOnly);
   } catch (const dbase::Error& e) {
@@ -82,8 +61,29 @@ std::shared_ptr<dbase::Table> openForCheck(const std::string& file) {
   }
 }
 
+int info(const std::string& file) {
+  const uint8_t flag = dbase::Table::headerByte(file, 28);
+  auto t = openReadable(file);
+  const auto d = t->lastUpdate();
+  std::printf("Datei: %s\n", t->path().c_str());
+  std::printf("Version: 0x%02X\n", dbase::Table::headerByte(file, 0));
+  std::printf("Letzte Änderung: %02d.%02d.%04d\n", d.day, d.month, d.year);
+  std::printf("Sätze: %u (davon gelöscht: %u)\n", t->recordCount(), t->recordCount() - t->liveCount());
+  std::printf("Kopflänge: %d\nSatzlänge: %d\n", t->headerLength(), t->recordLength());
+  std::printf("Byte 28 (Produktionsindex): %u\n", flag);
+  std::printf("Sprachtreiber (Byte 29): 0x%02X\n", t->languageDriver());
+  std::printf("Felder:\n");
+  for (const auto& f : t->fields())
+    std::printf("  %-10s %c %3d %2d\n", f.name.c_str(), static_cast<char>(f.type), f.length, f.decimals);
+  std::printf("Indizes:\n");
+  for (const auto& tag : t->tags())
+    std::printf("  %-10s %s (%s, Schlüssellänge %d)\n", tag.name.c_str(), tag.expression.c_str(),
+                typeName(tag.type), tag.keyLength);
+  return 0;
+}
+
 int check(const std::string& file) {
-  auto t = openForCheck(file);
+  auto t = openReadable(file);
   auto problems = t->check();
   for (auto& p : unreadableNumbers(*t)) problems.push_back(std::move(p));
   if (problems.empty()) {
@@ -112,7 +112,7 @@ void printRow(const dbase::Record& r) {
 }
 
 int dump(const std::string& file, const std::string& tag) {
-  auto t = dbase::Table::open(file, dbase::OpenMode::ReadOnly);
+  auto t = openReadable(file);
   dbase::View view(t);
   view.setOrder(tag);
   for (bool ok = view.first(); ok; ok = view.next()) printRow(view.current());

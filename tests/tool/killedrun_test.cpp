@@ -157,8 +157,9 @@ TEST_P(KilledRun, LeavesTheOldOrTheCompleteNewStateAndTheNextRunWorks) {
   std::mt19937 random(seed);
   std::uniform_int_distribution<int> moment(startUp * 9 / 10, std::max(startUp, duration * 19 / 20));
   int killedOld = 0, killedNew = 0, finished = 0;
-  int killedBefore = 0, killedStaging = 0, killedDecided = 0;
-  for (int kill = 0; kill < kKillsPerCommand; ++kill) {
+  int killedBefore = 0, killedStaging = 0, killedDecided = 0, killedDone = 0;
+  // A bounded number of kills; a run that ends before its kill does not count as one.
+  for (int attempt = 0, kills = 0; kills < kKillsPerCommand && attempt < 2 * kKillsPerCommand; ++attempt) {
     fresh();
     const int delay = moment(random);
     SCOPED_TRACE(std::string(scenario.name) + ": kill after " + std::to_string(delay) + " of " +
@@ -167,16 +168,17 @@ TEST_P(KilledRun, LeavesTheOldOrTheCompleteNewStateAndTheNextRunWorks) {
       ++finished;
       continue;
     }
+    ++kills;
     // Where the kill fell: before anything was written, while the new tables were being written
     // beside the old ones, or after the change was decided (its list written; the next run
     // finishes it, whatever the renames had done by then).
     const bool decided = fs::exists(watched + "/" + years::kChangeListName);
     const bool staging = !decided && (fs::exists(watched + "/" + years::kStagingFolderName) ||
                                       !leftovers(work.path().toStdString()).empty());
-    ++(decided ? killedDecided : staging ? killedStaging : killedBefore);
     const std::string after = visibleState(watched);
     const bool isOld = after == oldState;
     const bool isNew = after == newState;
+    ++(decided ? killedDecided : isNew ? killedDone : staging ? killedStaging : killedBefore);
     EXPECT_TRUE(isOld || isNew || decided) << after;
     (isNew ? killedNew : killedOld) += isOld || isNew ? 1 : 0;
 
@@ -193,8 +195,10 @@ TEST_P(KilledRun, LeavesTheOldOrTheCompleteNewStateAndTheNextRunWorks) {
   }
   std::printf(
       "[ %s ] %d ms a run (%d ms start-up); kills: %d before writing, %d while writing beside the old "
-      "tables, %d after the change was decided; %d left the old state, %d the new one; %d runs ended first\n",
-      scenario.name, duration, startUp, killedBefore, killedStaging, killedDecided, killedOld, killedNew, finished);
+      "tables, %d after the change was decided, %d after it was in place; %d left the old state, %d the new "
+      "one; %d runs ended first\n",
+      scenario.name, duration, startUp, killedBefore, killedStaging, killedDecided, killedDone, killedOld,
+      killedNew, finished);
 }
 
 void largeYear(testsupport::DataFolder& f, const std::string&) { testsupport::writeLargeYear(f, "202301"); }

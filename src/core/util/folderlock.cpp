@@ -74,7 +74,7 @@ DataFolderLock::~DataFolderLock() { release(); }
 void DataFolderLock::release() {
   if (fd_ >= 0) ::close(fd_);  // closing the only descriptor ends the lock
   fd_ = -1;
-  if (state_ == State::Held) state_ = State::Unavailable;
+  if (state_ == State::Held) state_ = State::Released;
 }
 
 QString DataFolderLock::takenMessage() const {

@@ -19,6 +19,7 @@ class DataFolderLock {
     Held,         // this object holds the folder
     Taken,        // another process, or another lock object, holds it
     Unavailable,  // no lock file can be opened or made: a folder nobody can write (read-only medium)
+    Released,     // held until release()
   };
 
   // Tries once and never waits. holder names this run for the message another run shows

@@ -202,8 +202,8 @@ void FolderChange::commit() {
   };
   for (const std::string& table : replacedTables) {
     const std::string path = folder_ + table;
-    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // A table nobody may write (its permissions) is held for writing by nobody either.
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) continue;
     held.push_back(fd);
     if (!dbase::tryLockTable(fd, dbase::LockKind::Exclusive)) {

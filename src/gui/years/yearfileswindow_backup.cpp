@@ -55,7 +55,8 @@ void YearFilesWindow::deleteSelectedYear() {
   // The question names the year and its parish; "&Nein" is the default.
   if (!util::prompter().confirmLoss(
           QString::fromUtf8("Wollen Sie das Rechnungsjahr %1/%2 wirklich löschen?\n\n%3\n\nEine Kopie des "
-                            "Jahres bleibt im Ordner \"sicherung\" des Datenordners erhalten.")
+                            "Jahres bleibt im Ordner \"sicherung/gelöscht\" des Datenordners erhalten; das "
+                            "Programm löscht sie nie.")
               .arg(QString::fromStdString(line->year()), QString::fromStdString(line->sequence()),
                    data::fromCp1252(line->text))))
     return;

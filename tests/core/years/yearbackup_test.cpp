@@ -159,6 +159,68 @@ TEST(YearRestore, AFreeNameIsKept) {
   EXPECT_EQ(tagNames(f.folder.file("kw202301.dbf")), (std::vector<std::string>{"COD", "K"}));
 }
 
+// A backup named in capitals comes back under its own names, index files beside them.
+TEST(YearRestore, TheBackupsLetterCaseIsKept) {
+  Fixture f;
+  f.backup();
+  fs::rename(f.backups + "/kr202301.dbf", f.backups + "/KR202401.DBF");
+  fs::rename(f.backups + "/kw202301.dbf", f.backups + "/KW202401.DBF");
+  const years::RestoreResult result = f.restore("KR202401.DBF");
+  EXPECT_EQ(result.outcome, years::RestoreResult::Outcome::Restored);
+  EXPECT_EQ(result.journalName, "KR202401.DBF");
+  for (const char* name : {"KR202401.DBF", "KR202401.MDX", "KW202401.DBF", "KW202401.MDX"})
+    EXPECT_TRUE(fs::exists(f.folder.file(name))) << name;
+  EXPECT_FALSE(fs::exists(f.folder.file("kr202401.dbf")));
+  EXPECT_TRUE(dbase::Table::open(f.folder.file("KR202401.DBF"), dbase::OpenMode::ReadOnly)->check().empty());
+}
+
+// What a restore would refuse is not saved in the first place; the message says why, and the
+// backup folder stays as it was.
+TEST(YearBackup, RefusesWhatARestoreWouldRefuse) {
+  struct Case {
+    const char* what;
+    std::function<void(Fixture&)> spoil;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"deletion flag",
+       [](Fixture& f) {
+         std::fstream file(f.folder.file("kr202301.dbf"), std::ios::in | std::ios::out | std::ios::binary);
+         const auto table = dbase::Table::openWithoutIndex(f.folder.file("kr202301.dbf"), dbase::OpenMode::ReadOnly);
+         file.seekp(table->headerLength() + table->recordLength());  // the flag of the second row
+         file.put('x');
+       },
+       "Die Datei KR202301.DBF ist beschädigt: Satz 2 hat eine falsche Löschmarke."},
+      {"plan under the journal's name",
+       [](Fixture& f) { fs::copy_file(f.folder.file("kw202301.dbf"), f.folder.file("kr202301.dbf"), fs::copy_options::overwrite_existing); },
+       "Die Datei KR202301.DBF ist keine Rechnungsdatei: das Feld NUMMER fehlt."},
+      {"amount",
+       [](Fixture& f) {
+         auto table = dbase::Table::open(f.folder.file("kr202301.dbf"), dbase::OpenMode::Exclusive);
+         dbase::Record record = table->read(2);
+         record.setRaw(record.requireField(data::journal::kAusgabe), "abc");
+         table->update(2, record);
+       },
+       "Die Buchung Nr. 2 hat im Feld AUSGABE keinen lesbaren Betrag (\"abc\")."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fixture f;
+    f.backup();
+    const auto before = folderBytes(f.backups);
+    c.spoil(f);
+    try {
+      f.backup();
+      ADD_FAILURE() << "saved";
+    } catch (const years::Error& e) {
+      EXPECT_EQ(e.code(), years::ErrorCode::NotAYear);
+      EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QString::fromUtf8(c.message))) << e.what();
+      EXPECT_TRUE(QString::fromUtf8(e.what()).endsWith(QStringLiteral("Das Jahr wurde nicht gesichert.")));
+    }
+    EXPECT_EQ(folderBytes(f.backups), before);
+  }
+}
+
 // kr202301 and kr202302 in the folder: the backup of kr202301 comes back as kr202303, and no
 // table of the other two years changes.
 TEST(YearRestore, ATakenNameGetsTheNextNumberOfTheYear) {
@@ -231,6 +293,16 @@ TEST(YearRestore, RefusalsWriteNothing) {
          std::ofstream(f.backups + "/kr202301.dbf", std::ios::binary | std::ios::trunc) << "kein dBASE";
          return std::string("kr202301.dbf");
        },
+       "Es wurde nichts zurückgeholt."},
+      {"deletion flag",
+       [](Fixture& f) {
+         std::fstream file(f.backups + "/kr202301.dbf", std::ios::in | std::ios::out | std::ios::binary);
+         const auto table = dbase::Table::openWithoutIndex(f.backups + "/kr202301.dbf", dbase::OpenMode::ReadOnly);
+         file.seekp(table->headerLength());
+         file.put('x');
+         return std::string("kr202301.dbf");
+       },
+       "kann nicht zurückgeholt werden: Die Datei KR202301.DBF ist beschädigt: Satz 1 hat eine falsche Löschmarke. "
        "Es wurde nichts zurückgeholt."},
   };
   for (const Case& c : cases) {

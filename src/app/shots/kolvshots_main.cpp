@@ -194,8 +194,8 @@ int main(int argc, char** argv) {
     years::HeaderEditor(datenpfad + older->planName())
         .save(data::utf8ToCp1252("St. Martin in Thurn"), "St. Martin", "Enneberg");
   }
+  // At the size it takes on the screen.
   util::setModalDriver([&](QDialog& dialog) {
-    dialog.resize(800, 460);
     settle();
     save(dialog, out, "planChoice");
     dialog.reject();

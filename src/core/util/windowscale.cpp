@@ -1,6 +1,5 @@
 #include "core/util/windowscale.h"
 
-#include <algorithm>
 #include <cstdint>
 
 namespace util {
@@ -20,12 +19,16 @@ int windowScale(int screenHeight, int skala) {
   return static_cast<int>(roundHalfEven(int64_t{screenHeight} * skala, 700));
 }
 
-int fittedScale(int m, int designedWidth, int designedHeight, int availableWidth, int availableHeight) {
-  if (designedWidth > 0 && availableWidth > 0)
-    m = std::min<int64_t>(m, int64_t{availableWidth} * 100 / designedWidth);
-  if (designedHeight > 0 && availableHeight > 0)
-    m = std::min<int64_t>(m, int64_t{availableHeight} * 100 / designedHeight);
-  return m;
+int largestFittingScale(int wanted, int lowest, const std::function<bool(int)>& fits) {
+  if (wanted <= lowest) return wanted;
+  if (fits(wanted)) return wanted;
+  // fits(lo) is taken as true (or the fallback), fits(hi) is false.
+  int lo = lowest, hi = wanted;
+  while (hi - lo > 1) {
+    const int mid = lo + (hi - lo) / 2;
+    (fits(mid) ? lo : hi) = mid;
+  }
+  return lo;
 }
 
 int scaled(int value, int percent) { return static_cast<int>(roundHalfEven(int64_t{value} * percent, 100)); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace util {
 
@@ -10,8 +11,10 @@ int64_t roundHalfEven(int64_t numerator, int64_t denominator);
 // The window scale factor M (in percent): screen height × Skala / 700, rounded half to even.
 int windowScale(int screenHeight, int skala);
 
-// M capped so that a window designed at this size, scaled by M, fits the available screen.
-int fittedScale(int m, int designedWidth, int designedHeight, int availableWidth, int availableHeight);
+// The largest scale from `lowest` to `wanted` at which `fits` holds (fits grows false as the scale
+// grows); `lowest` when none does. The windows take their text as large as Skala asks while their
+// controls still fit on the screen.
+int largestFittingScale(int wanted, int lowest, const std::function<bool(int)>& fits);
 
 // x × M / 100 rounded half to even (positions, sizes, font sizes).
 int scaled(int value, int percent);

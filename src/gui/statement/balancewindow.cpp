@@ -95,7 +95,6 @@ BalanceWindow::BalanceWindow(std::string journalPath, std::string planPath, QWid
   scrollArea->setObjectName(QStringLiteral("scrollArea"));
   scrollArea->setFrameShape(QFrame::NoFrame);
   scrollArea->setWidgetResizable(false);
-  scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   scrollArea->viewport()->setAutoFillBackground(false);
   outer->addWidget(scrollArea);
   grid = new QWidget;
@@ -189,7 +188,11 @@ void BalanceWindow::fill() {
         widestAmount = std::max(widestAmount, amountMetrics.horizontalAdvance(data::formatAmount(*cents)));
   }
   const int textRight = std::max(kTextRight, kLeftMargin + widest + 4);
-  const int columnWidth = std::max(kColumnWidth, widestAmount + 10);
+  // A column is as wide as its widest amount and its heading on one line.
+  int widestHeading = 0;
+  for (const QLabel* heading : {openingHeading, closingHeading})
+    widestHeading = std::max(widestHeading, heading->fontMetrics().horizontalAdvance(heading->text()));
+  const int columnWidth = std::max({kColumnWidth, widestAmount + 10, widestHeading});
   const int openingRight = textRight + columnWidth;
   const int closingRight = openingRight + columnWidth;
   const int shortRuleLeft = textRight + kShortRuleIndent;
@@ -244,11 +247,19 @@ void BalanceWindow::fill() {
   backButton->move(closingRight - backButton->width(), rowTop(bankRow) + kButtonOffset);
   grid->resize(closingRight + 24, backButton->geometry().bottom() + 20);
 
+  // The window takes the height of its rows, at most 9/10 of the screen; beyond that it scrolls.
+  // A scroll bar shows only where the grid does not fit: one left over from an earlier size
+  // would narrow the view and so call for the other.
   const QScreen* screen = QGuiApplication::primaryScreen();
   const int screenHeight = screen ? screen->geometry().height() : 768;
-  const int height = screenHeight - static_cast<int>(util::roundHalfEven(screenHeight, 10));
-  const int scrollBar = scrollArea->verticalScrollBar()->sizeHint().width();
-  resize(grid->width() + scrollBar + 2, height);
+  const int screenWidth = screen ? screen->availableGeometry().width() : 1024;
+  const int most = screenHeight - static_cast<int>(util::roundHalfEven(screenHeight, 10));
+  const bool scrollsDown = grid->height() > most;
+  const int scrollBar = scrollsDown ? scrollArea->verticalScrollBar()->sizeHint().width() : 0;
+  const bool scrollsAcross = grid->width() + scrollBar > screenWidth;
+  scrollArea->setVerticalScrollBarPolicy(scrollsDown ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  scrollArea->setHorizontalScrollBarPolicy(scrollsAcross ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  resize(std::min(grid->width() + scrollBar, screenWidth), std::min(grid->height(), most));
   move(x(), 50);
   update();
 }

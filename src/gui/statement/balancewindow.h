@@ -17,7 +17,7 @@ namespace statement {
 // "Zusammenfassung": the balance window; the open year's liquid funds, other assets and
 // liabilities by main group on 1 January and 31 December, with the totals and the bank balances.
 // The grid has 26 rows by design; a year with more groups gets more rows of the same spacing,
-// and the window (9/10 of the screen high) scrolls when they do not fit.
+// and the window, as high as its rows up to 9/10 of the screen, scrolls when they do not fit.
 class BalanceWindow : public QDialog {
   Q_OBJECT
 

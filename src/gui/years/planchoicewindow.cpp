@@ -4,7 +4,12 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTextOption>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 #include "core/data/cp1252.h"
 #include "core/util/prompter.h"
@@ -15,21 +20,66 @@
 
 namespace years {
 
+namespace {
+
+// A read-only text as tall as its lines wrapped at the width it is given: all of it is shown,
+// never a scroll bar, whatever the width and the font of the scaled window.
+class WrappedText : public QPlainTextEdit {
+ public:
+  WrappedText() {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  }
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override {
+    // The lines as the edit wraps them, within its frame and its document's margins.
+    const qreal margin = document()->documentMargin();
+    const qreal lineWidth = std::max<qreal>(1, width - 2 * frameWidth() - 2 * margin);
+    QTextOption option;
+    option.setWrapMode(wordWrapMode());
+    qreal height = 0;
+    for (const QString& paragraph : toPlainText().split(u'\n')) {
+      QTextLayout layout(paragraph, font());
+      layout.setTextOption(option);
+      layout.beginLayout();
+      for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(lineWidth);
+        height += line.height();
+      }
+      layout.endLayout();
+    }
+    return static_cast<int>(std::ceil(height + 2 * margin)) + 2 * frameWidth() + 1;
+  }
+  QSize sizeHint() const override {
+    const QSize hint = QPlainTextEdit::sizeHint();
+    return {hint.width(), heightForWidth(hint.width())};
+  }
+  QSize minimumSizeHint() const override {
+    return {QPlainTextEdit::minimumSizeHint().width(), heightForWidth(QPlainTextEdit::sizeHint().width())};
+  }
+};
+
+}  // namespace
+
 PlanChoiceWindow::PlanChoiceWindow(util::ProgramValues& values, QWidget* parent)
     : QDialog(parent), values_(values) {
   setObjectName(QStringLiteral("PlanChoiceWindow"));
   setWindowTitle(QString::fromUtf8("Auswahl für Kontenpläne"));
   auto* outer = new QVBoxLayout(this);
-  explanation = util::named(new QPlainTextEdit, "explanation", QString::fromUtf8("Erklärung"));
+  explanation = util::named(new WrappedText, "explanation", QString::fromUtf8("Erklärung"));
   explanation->setReadOnly(true);
   explanation->setPlainText(QStringLiteral(
       "IMPORTIEREN EINES NEUEN KONTENPLANES\n\nImportieren Sie einen neuen Kontenplan entweder "
       "aus den \nvergangenen Jahren oder den Standard-Kontenplan"));
   explanation->setFocusPolicy(Qt::NoFocus);
-  explanation->setFixedHeight(explanation->fontMetrics().lineSpacing() * 5 + 12);
   outer->addWidget(explanation);
   planList = util::named(new QListWidget, "planList", QString::fromUtf8("Kontenpläne"));
   outer->addWidget(planList, 1);
+  // Hidden until filled, its place kept: showing it while the window is being shown needs no
+  // new layout.
+  QSizePolicy listPolicy = planList->sizePolicy();
+  listPolicy.setRetainSizeWhenHidden(true);
+  planList->setSizePolicy(listPolicy);
   planList->hide();
   auto* buttons = new QHBoxLayout;
   okButton = util::named(new QPushButton(QStringLiteral("OK")), "okButton", QStringLiteral("OK"));

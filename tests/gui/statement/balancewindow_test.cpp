@@ -1,6 +1,7 @@
 // The balance window "Zusammenfassung" on the offscreen platform.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -67,9 +68,13 @@ TEST_F(BalanceWindowTest, EmptyYearShowsTheTotalsAtTheirRowsWithTheirRules) {
     EXPECT_EQ(ruleRow(rule), row) << rule->objectName().toStdString();
     EXPECT_EQ(rule->height(), 1);
   }
-  EXPECT_EQ(w.liquidSumRule->width(), 150);
-  EXPECT_EQ(w.totalAssetsRule->width(), 417);
-  EXPECT_LT(w.totalAssetsRule->x(), w.liquidSumRule->x());
+  // The short rules lie under the two number columns, the long ones across the table; both end
+  // just after the last column.
+  const int column = w.closingLabel(9)->geometry().right() - w.openingLabel(9)->geometry().right();
+  EXPECT_EQ(w.liquidSumRule->width(), 2 * column - 10);
+  EXPECT_EQ(w.liquidSumRule->geometry().right(), w.closingLabel(9)->geometry().right() + 3);
+  EXPECT_EQ(w.totalAssetsRule->x(), 16);
+  EXPECT_EQ(w.totalAssetsRule->geometry().right(), w.closingLabel(9)->geometry().right() + 5);
 
   // The bank balances: text bold and red, numbers bold; "Zurück" 40 pixels below.
   EXPECT_EQ(w.textLabel(12)->text(), QStringLiteral("SUMME DER BANKGUTHABEN"));
@@ -81,8 +86,21 @@ TEST_F(BalanceWindowTest, EmptyYearShowsTheTotalsAtTheirRowsWithTheirRules) {
   EXPECT_EQ(w.openingHeading->text(), QStringLiteral("Eröffnung 1. Jänner"));
   EXPECT_EQ(w.closingHeading->text(), QStringLiteral(" Abschluss 31. Dezember"));
 
+  // Each heading on one line over its column.
+  for (const QLabel* heading : {w.openingHeading, w.closingHeading}) {
+    EXPECT_GE(heading->width(), heading->fontMetrics().horizontalAdvance(heading->text()))
+        << heading->text().toStdString();
+    EXPECT_LT(heading->height(), 2 * heading->fontMetrics().lineSpacing()) << heading->text().toStdString();
+  }
+  EXPECT_LE(w.closingHeading->geometry().right(), w.grid->width());
+
+  // As high as its rows and "Zurück": nothing to scroll, nothing empty below.
   const int screen = QGuiApplication::primaryScreen()->geometry().height();
-  EXPECT_EQ(w.height(), screen - (screen + 5) / 10);
+  EXPECT_LE(w.height(), screen - (screen + 5) / 10);
+  EXPECT_EQ(w.scrollArea->viewport()->height(), w.grid->height());
+  EXPECT_EQ(w.scrollArea->viewport()->width(), w.grid->width());
+  EXPECT_EQ(w.scrollArea->verticalScrollBar()->maximum(), 0);
+  EXPECT_EQ(w.grid->height(), w.backButton->geometry().bottom() + 20);
 }
 
 TEST_F(BalanceWindowTest, GroupRowsFollowTheSelectionsAndTheRulesFollowThem) {
@@ -182,6 +200,11 @@ TEST_F(BalanceWindowTest, ShownForTheOpenYearAndClosedByZurueck) {
       return;
     }
     seen = window->rowTexts();
+    // Shown as the main window shows it: all of it in view, no scroll bar.
+    QApplication::processEvents();
+    EXPECT_FALSE(window->scrollArea->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(window->scrollArea->verticalScrollBar()->isVisible());
+    EXPECT_EQ(window->scrollArea->viewport()->size(), window->grid->size());
     QTest::mouseClick(window->backButton, Qt::LeftButton);
   });
   statement::showBalanceWindow(folder.values);

@@ -1,0 +1,115 @@
+// kolvshots_scale OUTDIR: the scaled windows at Skala 80, 100, 120 and 150 as PNG, each at the
+// size the program gives it on the screen of the platform, so that the steps of Skala can be
+// compared.
+#include <QApplication>
+#include <QDir>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "core/data/standardplan.h"
+#include "core/util/programvalues.h"
+#include "core/util/scriptedprompter.h"
+#include "core/util/settings.h"
+#include "gui/main/mainwindow.h"
+#include "gui/main/program.h"
+#include "gui/print/printwindow.h"
+#include "gui/utilities/modal.h"
+#include "gui/utilities/settingswindow.h"
+#include "gui/years/planchoicewindow.h"
+#include "gui/years/yearfileswindow.h"
+#include "support/sampleyear.h"
+
+namespace {
+
+void settle() {
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+}
+
+bool save(QWidget& w, const QString& dir, const QString& name) {
+  settle();
+  const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
+  const bool ok = w.grab().save(path);
+  std::fprintf(ok ? stdout : stderr, "%s %s (%dx%d, %d pt)\n", ok ? "wrote" : "could not write", qPrintable(path),
+               w.width(), w.height(), w.font().pointSize());
+  return ok;
+}
+
+// The program started on a year whose kolv.INI holds this Skala; its scaled windows saved.
+bool shootAt(int skala, const QString& out) {
+  QTemporaryDir program;
+  const std::string programFolder = program.path().toStdString() + "/";
+  util::ProgramValues values;
+  values.datenpfad = programFolder + "krw/";
+  QDir().mkpath(QString::fromStdString(values.datenpfad));
+  data::writeTemplates(KOLV_SOURCE_DIR "/resources/plans/standard-de.tsv", values.datenpfad);
+  print::writeSampleYear(values.datenpfad, 2024, 120);
+  values.hauptdatei = "kr202401.dbf";
+  values.kontodatei = "kw202401.dbf";
+  values.skala = skala;
+  data::writeSettings(values.datenpfad, values);
+
+  // A window that opens on its own (none should) is closed.
+  util::setModalDriver([](QDialog& dialog) { dialog.reject(); });
+  app::Windows windows = app::createWindows(programFolder);
+  const QString suffix = QStringLiteral("_skala%1").arg(skala);
+  bool ok = true;
+  app::MainWindow& main = *windows.main;
+  main.show();
+  ok &= save(main, out, QStringLiteral("main") + suffix);
+  main.hide();
+  // The other windows open the year's tables themselves, as they do once the main window has
+  // closed its own.
+  main.views().closeAll();
+
+  windows.yearFiles->show();
+  ok &= save(*windows.yearFiles, out, QStringLiteral("yearFiles") + suffix);
+  windows.yearFiles->hide();
+
+  years::PlanChoiceWindow planChoice(main.values());
+  planChoice.show();
+  ok &= save(planChoice, out, QStringLiteral("planChoice") + suffix);
+  planChoice.hide();
+
+  print::PrintWindow printWindow(nullptr, skala);
+  printWindow.setProgramValues(main.values());
+  printWindow.setWindowState(Qt::WindowNoState);
+  printWindow.show();
+  ok &= save(printWindow, out, QStringLiteral("printWindow") + suffix);
+  printWindow.hide();
+
+  util::ProgramValues settingsValues = main.values();
+  util::SettingsWindow settings(settingsValues);
+  settings.setWindowState(Qt::WindowNoState);
+  settings.show();
+  ok &= save(settings, out, QStringLiteral("settings") + suffix);
+  settings.hide();
+
+  util::setModalDriver({});
+  windows.main.reset();
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  if (argc != 2) {
+    std::fprintf(stderr, "Aufruf: kolvshots_scale OUTDIR\n");
+    return 2;
+  }
+  const QString out = QString::fromLocal8Bit(argv[1]);
+  if (!QDir().mkpath(out)) {
+    std::fprintf(stderr, "kolvshots_scale: %s kann nicht angelegt werden\n", argv[1]);
+    return 2;
+  }
+  util::ScriptedPrompter prompter;
+  prompter.setResponder([](const util::ScriptedPrompter::Shown&) { return QStringLiteral("&Nein"); });
+  util::setPrompter(&prompter);
+  bool ok = true;
+  for (const int skala : {80, 100, 120, 150}) ok &= shootAt(skala, out);
+  util::setPrompter(nullptr);
+  return ok ? 0 : 1;
+}

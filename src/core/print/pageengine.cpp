@@ -94,6 +94,11 @@ void PageEngine::beginScreen(Surface& surface) {
   surface.setPenWidth(1);
   const int sw = surface.screenWidth();
   calibrate(130, settings.screenFont, sw);
+  // On a small screen the calibration alone gives type too small to read (7 points at 1024 pixels).
+  if (const int least = surface.smallestBodySize(); least > 0 && roundHalfEven(10 * fontScale) < least) {
+    fontScale = least / 10.0;
+    setSize(10);
+  }
   // Whole pixels leave no room for the paper's offset of a tenth of a line: shifted up by it, the
   // bottom rule of a cell falls on the baseline and cuts the figures. On the screen the rules
   // lie on the line boundaries, in the gap between one line's text and the next.

@@ -39,6 +39,8 @@ class Surface {
   // Screen size in pixels (the screen page's columns and page height follow it); 0 on paper.
   virtual int screenWidth() const = 0;
   virtual int screenHeight() const = 0;
+  // The smallest point size of a list's body text this surface shows legibly; 0 sets no floor.
+  virtual int smallestBodySize() const { return 0; }
 };
 
 }  // namespace print

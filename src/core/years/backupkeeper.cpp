@@ -56,8 +56,6 @@ std::string labelOf(std::string_view name) {
   throw dbase::Error(dbase::ErrorCode::Io, utf8Message);
 }
 
-std::string fileNameOf(const std::string& path) { return fs::path(path).filename().string(); }
-
 // The .dbf and, where it exists, the .mdx of a table.
 std::vector<std::string> tableFiles(const std::string& dbfPath) {
   std::vector<std::string> files;

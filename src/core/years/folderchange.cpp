@@ -39,8 +39,6 @@ std::string withSlash(std::string folder) {
   throw dbase::Error(dbase::ErrorCode::Io, what + " " + path + ": " + util::systemErrorText(error) + ".");
 }
 
-std::string fileNameOf(const std::string& path) { return fs::path(path).filename().string(); }
-
 bool exists(const std::string& path) {
   struct stat st {};
   return ::lstat(path.c_str(), &st) == 0;
@@ -365,5 +363,7 @@ void copyFileDurably(const std::string& from, const std::string& to) {
   ::close(in);
   if (::close(out) != 0) ioFailure("Die Datei kann nicht geschrieben werden:", to, errno);
 }
+
+std::string fileNameOf(const std::string& path) { return fs::path(path).filename().string(); }
 
 }  // namespace years

@@ -81,4 +81,7 @@ void copyFileDurably(const std::string& from, const std::string& to);
 void syncFile(const std::string& path);
 void syncFolder(const std::string& path);
 
+// The last part of a path: "kr202401.dbf" of "/daten/kr202401.dbf".
+std::string fileNameOf(const std::string& path);
+
 }  // namespace years

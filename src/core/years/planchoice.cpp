@@ -19,8 +19,6 @@ namespace pf = data::plan;
 
 namespace {
 
-std::string fileNameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
-
 // The header record: the first in code order.
 bool goToHeader(dbase::View& view) {
   view.setOrder(std::string(pf::kCod));

@@ -51,8 +51,6 @@ std::string journalName(std::string_view year, std::string_view sequence) {
   return "kr" + std::string(year) + std::string(sequence) + ".dbf";
 }
 
-std::string fileNameOf(const std::string& path) { return fs::path(path).filename().string(); }
-
 // "YYYY-NN" of a year line, for messages.
 std::string lineLabel(const YearLine& line) {
   return line.text.substr(0, std::min<size_t>(7, line.text.size()));

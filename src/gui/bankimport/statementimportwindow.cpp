@@ -190,7 +190,7 @@ void StatementImportWindow::chooseFile() {
 
 void StatementImportWindow::openFile(const QString& path) {
   try {
-    years::WaitCursor wait;
+    util::WaitCursor wait;
     file_ = year_->read(path, cashCode_);
   } catch (const std::exception& e) {
     file_ = StatementFile{};
@@ -221,7 +221,7 @@ bool StatementImportWindow::editCsvColumns() {
   activateWindow();  // back from the column dialog, the keys belong here again
   if (result != QDialog::Accepted) return false;
   try {
-    years::WaitCursor wait;
+    util::WaitCursor wait;
     file_ = year_->read(file_.path, cashCode_, dialog.layout());
   } catch (const std::exception& e) {
     proposals_.clear();
@@ -444,7 +444,7 @@ bool StatementImportWindow::confirm() {
   }
   AppendResult result;
   try {
-    years::WaitCursor wait;
+    util::WaitCursor wait;
     result = year_->append(chosen, remember);
   } catch (const std::exception& e) {
     util::prompter().showError(QString::fromUtf8(e.what()));

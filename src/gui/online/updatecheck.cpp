@@ -73,7 +73,7 @@ void runUpdate(const util::ProgramValues& values, const ServerSettings& settings
   const InstallFolders folders{values.programmordner, values.datenpfad};
   bool replaced = false;
   try {
-    const years::WaitCursor cursor;
+    const util::WaitCursor cursor;
     runOffUiThread([&] {
       installUpdate(settings, folders, published, own, publicKey, [&window](int steps) {
         QMetaObject::invokeMethod(
@@ -212,7 +212,7 @@ void checkForUpdate(const util::ProgramValues& values, CheckMode mode, const std
   }
   std::string published;
   try {
-    const years::WaitCursor cursor;
+    const util::WaitCursor cursor;
     runOffUiThread([&] { published = fetchPublishedVersion(settings); });
   } catch (const std::exception&) {
     util::prompter().showMessage(QString::fromUtf8(kConnectionFailure));
@@ -237,7 +237,7 @@ void downloadMissingDocuments(const util::ProgramValues& values) {
     return;  // an installation without a server fetches nothing
   }
   try {
-    const years::WaitCursor cursor;
+    const util::WaitCursor cursor;
     runOffUiThread([&] { downloadDocuments(settings, folders); });
   } catch (const std::exception&) {
     // each download's result is ignored

@@ -123,7 +123,7 @@ void UploadWindow::startUpload() {
   running_ = true;
   startButton->hide();
   cancelButton->setEnabled(false);
-  std::optional<years::WaitCursor> cursor(std::in_place);
+  std::optional<util::WaitCursor> cursor(std::in_place);
   std::unique_ptr<UploadCopies> copies;
   try {
     copies = std::make_unique<UploadCopies>(request);

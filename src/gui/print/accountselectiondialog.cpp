@@ -13,16 +13,11 @@
 #include "core/util/helpcontext.h"
 #include "core/util/prompter.h"
 #include "gui/utilities/helpviewer.h"
+#include "gui/utilities/waitcursor.h"
 
 namespace print {
 
 namespace {
-
-// Restores the normal cursor when the work is done.
-struct WaitCursor {
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 QPushButton* arrow(const QString& text, const QString& name, QWidget* parent) {
   auto* b = new QPushButton(text, parent);
@@ -130,7 +125,7 @@ void AccountSelectionDialog::resetFor(data::YearData& year, bool byMainGroup) {
 }
 
 void AccountSelectionDialog::fillLists() {
-  WaitCursor wait;
+  util::WaitCursor wait;
   availableList_->clear();
   chosenList_->clear();
   if (year_) availableList_->addItems(choiceEntries(year_->plan(), byMainGroup_));

@@ -36,17 +36,13 @@
 #include "gui/statement/exportwindow.h"
 #include "gui/utilities/modal.h"
 #include "gui/utilities/scalewindow.h"
+#include "gui/utilities/waitcursor.h"
 
 namespace print {
 
 namespace {
 
 const QString kBadDateMessage = QStringLiteral("Falsches Datumformat! Wählen Sie anschließend neu");
-
-struct WaitCursor {
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 QRadioButton* radioButton(const QString& text, const QString& name, QWidget* parent, QLayout* layout) {
   auto* r = new QRadioButton(text, parent);
@@ -493,7 +489,7 @@ void PrintWindow::printList(const ListInput& input) {
     return;
   }
   {
-    WaitCursor wait;
+    util::WaitCursor wait;
     drawList(engine_, year().plan(), year().journal(), input);
   }
   menuPanel_->show();
@@ -570,7 +566,7 @@ class PrintWindow::FormOutput : public statement::FormOutput {
   PrintWindow& w_;
   std::unique_ptr<QPrinter> printer_;
   std::unique_ptr<PrinterSurface> surface_;
-  std::optional<WaitCursor> cursor_;
+  std::optional<util::WaitCursor> cursor_;
 };
 
 void PrintWindow::startForms() {

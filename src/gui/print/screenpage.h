@@ -29,6 +29,9 @@ class ScreenPage : public QWidget, public PainterSurface {
   void finish() override {}
   int screenWidth() const override;
   int screenHeight() const override;
+  int smallestBodySize() const override { return kSmallestBodySize; }
+  // 8 points at 96 dpi: an em of 11 pixels.
+  static constexpr int kSmallestBodySize = 8;
   void text(int x, int y, const QString& text) override;
   void line(int x1, int y1, int x2, int y2) override;
 

@@ -17,15 +17,11 @@
 #include "core/statement/xlsxfile.h"
 #include "core/util/prompter.h"
 #include "gui/utilities/accessible.h"
+#include "gui/utilities/waitcursor.h"
 
 namespace statement {
 
 namespace {
-
-struct WaitCursor {
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 // The folder as the message names it: "Dokumente" as the users know it, else its path.
 QString shownFolder(const QString& folder) {
@@ -112,7 +108,7 @@ void ExportWindow::runExport() {
   backButton_->hide();
   progressBar_->setValue(0);
   try {
-    WaitCursor wait;
+    util::WaitCursor wait;
     data::YearData year(values_.datenpfad, values_.hauptdatei, values_.kontodatei);
     const QString yearText = data::fromCp1252(data::yearOf(values_.kontodatei)) + QStringLiteral("/") +
                              data::fromCp1252(data::sequenceOf(values_.kontodatei));

@@ -2,9 +2,9 @@
 
 #include <QApplication>
 
-namespace years {
+namespace util {
 
-// The hourglass while files are copied; the normal cursor comes back however the work ends.
+// The hourglass during long work; the normal cursor comes back however the work ends.
 struct WaitCursor {
   WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
   ~WaitCursor() { QApplication::restoreOverrideCursor(); }
@@ -12,4 +12,4 @@ struct WaitCursor {
   WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-}  // namespace years
+}  // namespace util

@@ -104,7 +104,7 @@ void PlanChoiceWindow::showEvent(QShowEvent* event) {
 void PlanChoiceWindow::fillList() {
   planList->clear();
   {
-    const WaitCursor wait;
+    const util::WaitCursor wait;
     try {
       lines_ = planChoiceLines(values_);
     } catch (const std::exception& e) {
@@ -125,7 +125,7 @@ void PlanChoiceWindow::copyChosen() {
   planList->clear();
   lines_.clear();
   try {
-    const WaitCursor wait;
+    const util::WaitCursor wait;
     copyChosenPlan(values_, line);
   } catch (const std::exception& e) {
     util::prompter().showError(QString::fromUtf8(e.what()));

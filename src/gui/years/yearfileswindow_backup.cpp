@@ -29,7 +29,7 @@ void YearFilesWindow::backupOpenYear() {
     return;
   }
   try {
-    const WaitCursor wait;
+    const util::WaitCursor wait;
     saveYearTo(values_.datenpfad, values_.hauptdatei, values_.kontodatei, folder);
   } catch (const std::exception& e) {
     showFailure(e);
@@ -43,7 +43,7 @@ void YearFilesWindow::restoreYear() {
       util::prompter().openFileName(QStringLiteral("Gesichertes Rechnungsjahr zurückholen"), QDir::homePath(),
                                     QStringLiteral("Rechnungen (KR*.DBF)"));
   if (chosen) {
-    const WaitCursor wait;
+    const util::WaitCursor wait;
     years::restoreYear(values_.datenpfad, chosen->toStdString(), util::prompter());
   }
   rebuildAndSelect();

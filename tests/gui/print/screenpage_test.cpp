@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QRegularExpression>
+#include <cmath>
 
 #include "gui/print/screenpage.h"
 #include "support/printfixture.h"
@@ -94,11 +95,43 @@ TEST_P(ScreenRules, CrossNoText) {
 
 INSTANTIATE_TEST_SUITE_P(ScreenPage, ScreenRules,
                          ::testing::Values(PageCase{"Journal800", kDayJournal, 0, {800, 600}},
+                                           PageCase{"Journal1024", kDayJournal, 0, {1024, 768}},
+                                           PageCase{"AllMovements1024", kAllMovements, 0, {1024, 768}},
                                            PageCase{"Journal1280", kDayJournal, 0, {1280, 1024}},
                                            PageCase{"Journal1920", kDayJournal, 0, {1920, 1080}},
                                            PageCase{"AllMovements1280", kAllMovements, 0, {1280, 1024}},
                                            PageCase{"AllMovements1920", kAllMovements, 0, {1920, 1080}},
                                            PageCase{"CashStatus1366", kAllMovements, 1, {1366, 768}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The calibration alone gives 7-point type at 1024 pixels: the body text of a screen list is never
+// smaller than the page's floor, and on a large screen the calibration stands as it was.
+TEST(ScreenPage, BodyTextIsNeverBelowTheLegibleSize) {
+  struct Case {
+    int width;
+    bool floored;
+  };
+  for (const Case c : {Case{800, true}, Case{1024, true}, Case{1920, false}}) {
+    SCOPED_TRACE(c.width);
+    ScreenPage page;
+    page.resize(c.width, 600);
+    page.setScreenSize(QSize(c.width, 600));
+    page.begin();
+    PageEngine e;
+    e.listKind = kDayJournal;
+    e.beginScreen(page);
+    page.setFontSize(130);
+    const double perLetter = page.textWidth(QString(15, u'a')) / 15.0;
+    const int calibrated = static_cast<int>(std::lround(10 * c.width / (15 * perLetter)));
+    e.setSize(10);
+    if (c.floored) {
+      EXPECT_LT(calibrated, ScreenPage::kSmallestBodySize);
+      EXPECT_EQ(page.fontSize(), ScreenPage::kSmallestBodySize);
+    } else {
+      EXPECT_EQ(page.fontSize(), calibrated);
+    }
+    page.end();
+  }
+}
 
 }  // namespace

@@ -44,8 +44,8 @@ BENCHMARK(balance)->Unit(benchmark::kMillisecond);
 void closeYear(benchmark::State& state) {
   Year& y = year();
   util::ProgramValues values;
-  values.datenpfad = y.folder;
-  values.programmordner = y.folder;
+  values.dataFolder = y.folder;
+  values.programFolder = y.folder;
   data::writeTemplates(KOLV_SOURCE_DIR "/resources/plans/standard-de.tsv", y.folder);
   for (auto _ : state) {
     util::ScriptedPrompter prompter;

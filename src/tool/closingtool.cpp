@@ -57,8 +57,8 @@ QString shownMessages(const util::ScriptedPrompter& prompter) {
 
 util::ProgramValues valuesIn(const std::string& folder) {
   util::ProgramValues values;
-  values.datenpfad = folder;
-  values.programmordner = folder;
+  values.dataFolder = folder;
+  values.programFolder = folder;
   return values;
 }
 

@@ -89,17 +89,17 @@ int runUploadCommand(const QStringList& args, QString& out, QString& err) {
     return 2;
   }
   UploadRequest request;
-  request.datenpfad = QDir(journal.absolutePath()).absolutePath().toStdString() + "/";
-  request.hauptdatei = journal.fileName().toStdString();
+  request.dataFolder = QDir(journal.absolutePath()).absolutePath().toStdString() + "/";
+  request.journalFile = journal.fileName().toStdString();
   const std::string plan =
-      dbase::resolveCaseInsensitive(request.datenpfad, data::planFileFor(request.hauptdatei));
+      dbase::resolveCaseInsensitive(request.dataFolder, data::planFileFor(request.journalFile));
   for (const std::string& path : {journal.absoluteFilePath().toStdString(), plan}) {
     if (!dbase::fileExists(path)) {
       err += kTool + QStringLiteral("Die Datei %1 gibt es nicht.\n").arg(QString::fromStdString(path));
       return 2;
     }
   }
-  request.kontodatei = QFileInfo(QString::fromStdString(plan)).fileName().toStdString();
+  request.planFile = QFileInfo(QString::fromStdString(plan)).fileName().toStdString();
   if (const QString refusal = emailRefusal(options->email); !refusal.isEmpty()) {
     err += kTool + refusal + u'\n';
     return 2;

@@ -43,16 +43,16 @@ std::string folderOf(const QString& path) {
 
 }  // namespace
 
-std::unique_ptr<util::DataFolderLock> lockForWriting(const std::string& datenpfad, const QString& holder,
+std::unique_ptr<util::DataFolderLock> lockForWriting(const std::string& dataFolder, const QString& holder,
                                                       QString& err) {
-  auto lock = std::make_unique<util::DataFolderLock>(datenpfad, holder.toStdString());
+  auto lock = std::make_unique<util::DataFolderLock>(dataFolder, holder.toStdString());
   if (lock->state() == util::DataFolderLock::State::Taken) {
     err += QStringLiteral("kolvtool: ") + lock->takenMessage() + u'\n';
     return nullptr;
   }
   // A folder nobody can write has no other writer either; what it refuses, the command reports.
   if (lock->held()) {
-    const std::string finished = years::leftoversMessage(years::finishInterruptedChanges(datenpfad));
+    const std::string finished = years::leftoversMessage(years::finishInterruptedChanges(dataFolder));
     if (!finished.empty()) err += QStringLiteral("kolvtool: ") + QString::fromStdString(finished) + u'\n';
   }
   return lock;

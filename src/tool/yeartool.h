@@ -21,7 +21,7 @@ QString yearUsage();
 // done, and first finishes or removes what a killed run left there. Without the lock (another
 // run holds the folder) the refusal is added to err and nullptr returned: nothing was touched.
 // holder names the command for the other run's message ("kolvtool close").
-std::unique_ptr<util::DataFolderLock> lockForWriting(const std::string& datenpfad, const QString& holder,
+std::unique_ptr<util::DataFolderLock> lockForWriting(const std::string& dataFolder, const QString& holder,
                                                       QString& err);
 
 }  // namespace tool

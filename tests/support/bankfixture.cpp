@@ -169,7 +169,7 @@ data::Entries earlierEntries() {
 
 std::string yearWithEntries(testsupport::DataFolder& folder) {
   const std::string name = folder.createYear("2024");
-  const std::string path = dbase::resolveCaseInsensitive(folder.values.datenpfad, name);
+  const std::string path = dbase::resolveCaseInsensitive(folder.values.dataFolder, name);
   data::writeJournalTable(path, earlierEntries(), true);
   return path;
 }

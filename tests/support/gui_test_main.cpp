@@ -2,7 +2,7 @@
 
 #include <QLocale>
 
-#include "core/util/dialogsprache.h"
+#include "core/util/dialoglanguage.h"
 #include "gui/utilities/application.h"
 
 // Window tests run offscreen in the program's own application object, with German formats.
@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
   util::Application application(argc, argv);
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 #ifdef KOLV_GERMAN_DIALOGS
-  util::dialogsprache(1);  // as the program sets them at its start
+  util::setDialogLanguage(1);  // as the program sets them at its start
 #endif
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

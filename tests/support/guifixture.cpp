@@ -23,7 +23,7 @@
 namespace testsupport {
 
 Gui::Gui() {
-  util::dialogsprache(1);
+  util::setDialogLanguage(1);
   util::setPrompter(&prompter);
   util::setModalDriver([this](QDialog& dialog) {
     if (scripts_.empty()) {
@@ -52,7 +52,7 @@ Gui::~Gui() {
 }
 
 void Gui::start() {
-  windows = app::createWindows(folder.values.programmordner);
+  windows = app::createWindows(folder.values.programFolder);
   windows.main->show();
   QApplication::setActiveWindow(windows.main.get());
   settle();

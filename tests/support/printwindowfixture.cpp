@@ -14,9 +14,9 @@ void PrintWindowFixture::SetUp() {
   ASSERT_TRUE(dir.isValid());
   folder = dir.path().toStdString() + "/";
   print::writeSampleYear(folder, 2023, 120);
-  values.datenpfad = folder;
-  values.hauptdatei = "kr202301.dbf";
-  values.kontodatei = "kw202301.dbf";
+  values.dataFolder = folder;
+  values.journalFile = "kr202301.dbf";
+  values.planFile = "kw202301.dbf";
   values.version = "Vers. 4.78";
   util::setPrompter(&prompter);
   window.setProgramValues(values);

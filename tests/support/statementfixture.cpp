@@ -29,8 +29,8 @@ std::vector<data::PlanRecord> planRecords() {
 void writeYear(const testsupport::DataFolder& folder, const std::string& yyyynn,
                const data::Entries& journal, const std::vector<data::PlanRecord>& plan) {
   const std::string journalPath =
-      dbase::resolveCaseInsensitive(folder.values.datenpfad, "kr" + yyyynn + ".dbf");
-  const std::string planPath = dbase::resolveCaseInsensitive(folder.values.datenpfad, "kw" + yyyynn + ".dbf");
+      dbase::resolveCaseInsensitive(folder.values.dataFolder, "kr" + yyyynn + ".dbf");
+  const std::string planPath = dbase::resolveCaseInsensitive(folder.values.dataFolder, "kw" + yyyynn + ".dbf");
   data::writeJournalTable(journalPath, journal, true);
   data::writePlanTable(planPath, plan);
 }

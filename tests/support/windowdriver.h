@@ -43,7 +43,7 @@ inline ModalRun runModal(QDialog& dialog, const std::function<void(QDialog&)>& s
 struct ScriptedMessages {
   util::ScriptedPrompter prompter;
   ScriptedMessages() {
-    util::dialogsprache(1);
+    util::setDialogLanguage(1);
     util::setPrompter(&prompter);
   }
   ~ScriptedMessages() { util::setPrompter(nullptr); }

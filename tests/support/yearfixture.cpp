@@ -18,10 +18,10 @@ namespace testsupport {
 
 DataFolder::DataFolder() {
   if (!dir_.isValid()) throw std::runtime_error("no temporary folder");
-  values.programmordner = dir_.path().toStdString() + "/";
-  values.datenpfad = values.programmordner + "krw/";
-  QDir().mkpath(QString::fromStdString(values.datenpfad));
-  data::writeTemplates(std::string(KOLV_SOURCE_DIR) + "/resources/plans/standard-de.tsv", values.datenpfad);
+  values.programFolder = dir_.path().toStdString() + "/";
+  values.dataFolder = values.programFolder + "krw/";
+  QDir().mkpath(QString::fromStdString(values.dataFolder));
+  data::writeTemplates(std::string(KOLV_SOURCE_DIR) + "/resources/plans/standard-de.tsv", values.dataFolder);
 }
 
 std::string DataFolder::createYear(const std::string& year, const std::string& parish,
@@ -30,8 +30,8 @@ std::string DataFolder::createYear(const std::string& year, const std::string& p
   if (!names) throw std::runtime_error("template missing");
   years::HeaderEditor header(file(names->planName()));
   header.save(data::utf8ToCp1252(parish), data::utf8ToCp1252(place), data::utf8ToCp1252(deanery));
-  values.hauptdatei = names->journalName();
-  values.kontodatei = names->planName();
+  values.journalFile = names->journalName();
+  values.planFile = names->planName();
   return names->journalName();
 }
 

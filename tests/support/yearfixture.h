@@ -16,7 +16,7 @@ class DataFolder {
  public:
   DataFolder();
   util::ProgramValues values;
-  std::string file(const std::string& name) const { return values.datenpfad + name; }
+  std::string file(const std::string& name) const { return values.dataFolder + name; }
   // Creates a year pair through the file-operations logic and writes its header; sets
   // Hauptdatei and Kontodatei to it. Returns the journal name.
   std::string createYear(const std::string& year, const std::string& parish = "St. Martin",

@@ -73,11 +73,11 @@ std::map<std::string, std::string> allBytes(const std::string& folder) {
 // still inside its work until resumed.
 class StoppedWriter {
  public:
-  StoppedWriter(const QStringList& args, const std::string& datenpfad) {
+  StoppedWriter(const QStringList& args, const std::string& dataFolder) {
     process_.start(QStringLiteral(KOLVTOOL), args);
     process_.waitForStarted();
     pid_ = process_.processId();
-    const std::string lock = util::DataFolderLock::pathFor(datenpfad);
+    const std::string lock = util::DataFolderLock::pathFor(dataFolder);
     for (int i = 0; i < 6000 && process_.state() == QProcess::Running; ++i) {
       if (testsupport::fileBytes(lock).rfind(std::to_string(pid_) + "\n", 0) == 0) {
         ::kill(static_cast<pid_t>(pid_), SIGSTOP);
@@ -117,7 +117,7 @@ TEST(FolderWriters, ASecondToolRefusesAndChangesNoByte) {
   ASSERT_EQ(kolvtool({QStringLiteral("backup"), q(folder.file("kr202301.dbf")), QStringLiteral("--to"), backups.path()})
                 .code,
             0);
-  const std::string data = folder.values.datenpfad;
+  const std::string data = folder.values.dataFolder;
   StoppedWriter first({QStringLiteral("close"), q(folder.file("kr202301.dbf"))}, data);
   ASSERT_TRUE(first.stopped());
   const auto before = allBytes(data);
@@ -161,11 +161,11 @@ TEST(FolderWriters, ASecondToolRefusesAndChangesNoByte) {
 // changes no byte of the year the window has open.
 TEST(FolderWriters, AWindowAndAToolExcludeEachOther) {
   testsupport::Gui gui;
-  std::unique_ptr<util::DataFolderLock> held = app::holdDataFolder(gui.folder.values.datenpfad, gui.prompter);
+  std::unique_ptr<util::DataFolderLock> held = app::holdDataFolder(gui.folder.values.dataFolder, gui.prompter);
   ASSERT_TRUE(held);
   testsupport::createFirstYearThroughWindow(gui);
   ASSERT_TRUE(gui.main().views().journalOpen());
-  const std::string data = gui.folder.values.datenpfad;
+  const std::string data = gui.folder.values.dataFolder;
   const auto before = allBytes(data);
   const ToolRun refused = kolvtool({QStringLiteral("close"), q(gui.folder.file("kr202401.dbf"))});
   EXPECT_EQ(refused.code, 1);
@@ -210,7 +210,7 @@ TEST(FolderWriters, AReadOnlyYearIsListedAndBalancedByAnOrdinaryUser) {
   testsupport::DataFolder folder;
   testsupport::writeLargeYear(folder, "202301", 60);
   const std::string archive = top.path().toStdString() + "/archiv";
-  fs::copy(folder.values.datenpfad, archive, fs::copy_options::recursive);
+  fs::copy(folder.values.dataFolder, archive, fs::copy_options::recursive);
   for (const auto& e : fs::directory_iterator(archive)) fs::permissions(e.path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   fs::permissions(archive, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
@@ -261,7 +261,7 @@ TEST(FolderWriters, AnAmountThatIsNoNumberIsRefusedWithTheEntryNumber) {
         << check.err.toStdString();
 
     QTemporaryDir out;
-    const auto before = allBytes(folder.values.datenpfad);
+    const auto before = allBytes(folder.values.dataFolder);
     const QString journal = q(folder.file("kr202301.dbf"));
     const QStringList commands[] = {
         {QStringLiteral("balance"), journal},
@@ -281,7 +281,7 @@ TEST(FolderWriters, AnAmountThatIsNoNumberIsRefusedWithTheEntryNumber) {
       EXPECT_TRUE(r.err.contains(QStringLiteral("Die Buchung Nr. 17 hat im Feld EINNAHME keinen lesbaren Betrag (\"%1\")")
                                      .arg(text)))
           << r.err.toStdString();
-      auto after = allBytes(folder.values.datenpfad);
+      auto after = allBytes(folder.values.dataFolder);
       after.erase("kolv.lck");
       EXPECT_EQ(after, before);
     }
@@ -324,9 +324,9 @@ TEST(FolderWriters, ALinkThatPointsToItselfIsNamed) {
   fs::create_symlink(loop, loop);
   for (const QStringList& command : {QStringList{QStringLiteral("close"), q(loop)},
                                      QStringList{QStringLiteral("balance"), q(loop)},
-                                     QStringList{QStringLiteral("backup"), q(loop), QStringLiteral("--to"), q(folder.values.programmordner)},
+                                     QStringList{QStringLiteral("backup"), q(loop), QStringLiteral("--to"), q(folder.values.programFolder)},
                                      QStringList{QStringLiteral("restore"), q(loop), QStringLiteral("--into"),
-                                                 q(folder.values.datenpfad)}}) {
+                                                 q(folder.values.dataFolder)}}) {
     SCOPED_TRACE(command.first().toStdString());
     const ToolRun r = kolvtool(command);
     EXPECT_EQ(r.code, 2);
@@ -342,14 +342,14 @@ TEST(FolderWriters, AFullDiskIsNamedAndLeavesTheFolderAsItWas) {
   testsupport::DataFolder folder;
   testsupport::writeLargeYear(folder, "202301", 300);
   uintmax_t size = 0;
-  for (const auto& e : fs::directory_iterator(folder.values.datenpfad))
+  for (const auto& e : fs::directory_iterator(folder.values.dataFolder))
     if (e.is_regular_file()) size += e.file_size();
   QTemporaryDir mountPoint;
   const QString script = QStringLiteral(
                              "set -e; mount -t tmpfs -o size=%1k tmpfs '%2'; cp -a '%3'/. '%2'/; "
                              "set +e; '%4' close '%2/kr202301.dbf'; echo \"code=$?\"; ls -A '%2'")
                              .arg((size + 60 * 1024) / 1024)
-                             .arg(mountPoint.path(), q(folder.values.datenpfad), QStringLiteral(KOLVTOOL));
+                             .arg(mountPoint.path(), q(folder.values.dataFolder), QStringLiteral(KOLVTOOL));
   const ToolRun r = run(QStringLiteral("/usr/bin/unshare"), {QStringLiteral("-m"), QStringLiteral("/bin/sh"), QStringLiteral("-c"), script});
   if (r.out.isEmpty() && r.err.contains(QStringLiteral("mount"))) GTEST_SKIP() << "no tmpfs: " << r.err.toStdString();
   EXPECT_TRUE(r.out.contains(QStringLiteral("code=1"))) << r.out.toStdString() << r.err.toStdString();

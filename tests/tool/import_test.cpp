@@ -57,7 +57,7 @@ class ImportTool : public ::testing::Test {
   QStringList call(const std::string& statement, QStringList more = {}) const {
     return QStringList{QStringLiteral("import"), journal, QStringLiteral("--statement"), file(statement)} + more;
   }
-  std::map<std::string, std::string> files() const { return testsupport::folderBytes(folder.values.datenpfad); }
+  std::map<std::string, std::string> files() const { return testsupport::folderBytes(folder.values.dataFolder); }
 
   testsupport::DataFolder folder;
   QString journal;

@@ -123,7 +123,7 @@ TEST_P(KilledRun, LeavesTheOldOrTheCompleteNewStateAndTheNextRunWorks) {
   testsupport::DataFolder master;
   QTemporaryDir otherMaster;
   scenario.prepare(master, otherMaster.path().toStdString());
-  const std::string masterData = master.values.datenpfad;
+  const std::string masterData = master.values.dataFolder;
 
   QTemporaryDir work;
   const std::string data = work.path().toStdString() + "/krw";

@@ -27,7 +27,7 @@
 #include "core/data/yeardata.h"
 #include "core/online/uploadjob.h"
 #include "core/statement/workbook.h"
-#include "core/util/dialogsprache.h"
+#include "core/util/dialoglanguage.h"
 #include "core/util/scriptedprompter.h"
 #include "core/util/settings.h"
 #include "core/years/newyear.h"
@@ -207,21 +207,21 @@ TEST(LocaleChild, WritesWhatTheProgramWrites) {
   if (folder.isEmpty()) GTEST_SKIP() << "runs in a child process of the locale tests";
   // The program keeps the locale of the desktop; the test runner had set German.
   QLocale::setDefault(QLocale::system());
-  util::dialogsprache(1);
+  util::setDialogLanguage(1);
   util::ScriptedPrompter prompter;
   util::setPrompter(&prompter);
 
   util::ProgramValues values;
-  values.programmordner = folder.toStdString() + "/";
-  values.datenpfad = values.programmordner + "krw/";
-  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(values.datenpfad)));
-  data::writeTemplates(std::string(KOLV_SOURCE_DIR) + "/resources/plans/standard-de.tsv", values.datenpfad);
+  values.programFolder = folder.toStdString() + "/";
+  values.dataFolder = values.programFolder + "krw/";
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(values.dataFolder)));
+  data::writeTemplates(std::string(KOLV_SOURCE_DIR) + "/resources/plans/standard-de.tsv", values.dataFolder);
   const auto year = years::createYear(values, "2023");
   ASSERT_TRUE(year);
-  years::HeaderEditor(values.datenpfad + year->planName())
+  years::HeaderEditor(values.dataFolder + year->planName())
       .save(data::utf8ToCp1252("St. Martin in Thurn"), "St. Martin", "Enneberg");
-  values.hauptdatei = year->journalName();
-  values.kontodatei = year->planName();
+  values.journalFile = year->journalName();
+  values.planFile = year->planName();
 
   std::vector<data::JournalEntry> entries;
   int number = 0;
@@ -234,16 +234,16 @@ TEST(LocaleChild, WritesWhatTheProgramWrites) {
     e.ea = *t.income ? data::journal::kIncome : data::journal::kExpense;
     entries.push_back(e);
   }
-  testsupport::appendEntries(values.datenpfad + values.hauptdatei, entries);
+  testsupport::appendEntries(values.dataFolder + values.journalFile, entries);
 
   // kolv.INI as the main window writes it when it closes.
-  values.skala = 120;
-  data::writeSettings(values.datenpfad, values);
+  values.scale = 120;
+  data::writeSettings(values.dataFolder, values);
 
   // The upload's three files, info.txt among them.
   {
     const online::UploadCopies copies(
-        {values.datenpfad, values.hauptdatei, values.kontodatei, QStringLiteral("pfarrei@example.org"),
+        {values.dataFolder, values.journalFile, values.planFile, QStringLiteral("pfarrei@example.org"),
          {QStringLiteral("Jahresrechnung 2023"), QString::fromUtf8("Grüße")}});
     const QString upload = folder + QStringLiteral("/upload/");
     ASSERT_TRUE(QDir().mkpath(upload));

@@ -35,14 +35,14 @@ TEST(YearTool, BackupThenRestore) {
   DataFolder other;
   const ToolRun fresh =
       call(tool::runRestoreCommand, {QStringLiteral("restore"), out.path() + "/kr202301.dbf",
-                                     QStringLiteral("--into"), q(other.values.datenpfad)});
+                                     QStringLiteral("--into"), q(other.values.dataFolder)});
   EXPECT_EQ(fresh.code, 0) << fresh.err.toStdString();
   EXPECT_EQ(fresh.out, QStringLiteral("kr202301.dbf\n"));
   EXPECT_TRUE(fs::exists(other.file("kw202301.mdx")));
 
   const ToolRun taken =
       call(tool::runRestoreCommand, {QStringLiteral("restore"), QStringLiteral("--into"),
-                                     q(folder.values.datenpfad), out.path() + "/kr202301.dbf"});
+                                     q(folder.values.dataFolder), out.path() + "/kr202301.dbf"});
   EXPECT_EQ(taken.code, 0);
   EXPECT_EQ(taken.out, QStringLiteral("kr202302.dbf\n"));
   EXPECT_TRUE(taken.err.contains(QStringLiteral("Sie wird nun gespeichert als: KR202302.DBF")));
@@ -54,7 +54,7 @@ TEST(YearTool, BadInput) {
   folder.createYear("2023");
   QTemporaryDir out;
   const QString journal = q(folder.file("kr202301.dbf"));
-  const QString data = q(folder.values.datenpfad);
+  const QString data = q(folder.values.dataFolder);
   fs::copy_file(folder.file("kr202301.dbf"), out.path().toStdString() + "/jahr.dbf");
   struct Case {
     const char* what;
@@ -97,7 +97,7 @@ TEST(YearTool, BadInput) {
        {"restore", journal, journal, "--into", data},
        "Zu viele Dateien"},
   };
-  const auto before = testsupport::folderBytes(folder.values.datenpfad);
+  const auto before = testsupport::folderBytes(folder.values.dataFolder);
   for (const Case& c : cases) {
     const ToolRun r = call(c.command, c.args);
     EXPECT_EQ(r.code, 2) << c.what;
@@ -106,7 +106,7 @@ TEST(YearTool, BadInput) {
     EXPECT_TRUE(r.out.isEmpty()) << c.what;
   }
   // The folder's lock file may appear (a command that changes the folder takes its lock first).
-  auto after = testsupport::folderBytes(folder.values.datenpfad);
+  auto after = testsupport::folderBytes(folder.values.dataFolder);
   after.erase("kolv.lck");
   EXPECT_EQ(after, before);
   EXPECT_EQ(testsupport::folderBytes(out.path().toStdString()).size(), 1u);
@@ -124,7 +124,7 @@ TEST(YearTool, TheProgram) {
   DataFolder folder;
   folder.createYear("2023");
   const ToolRun refused = testsupport::kolvtool({QStringLiteral("backup"), q(folder.file("kr202301.dbf")),
-                                                 QStringLiteral("--to"), q(folder.values.datenpfad)});
+                                                 QStringLiteral("--to"), q(folder.values.dataFolder)});
   ASSERT_FALSE(refused.crashed);
   EXPECT_EQ(refused.code, 2);
   EXPECT_TRUE(refused.err.contains(QStringLiteral("Sicherungs-Laufwerk")));

@@ -118,11 +118,11 @@ int main(int argc, char** argv) {
   QDir().mkpath(out);
   QTemporaryDir temp;
   const std::string programFolder = temp.path().toStdString() + "/";
-  const std::string datenpfad = programFolder + "krw/";
-  QDir().mkpath(QString::fromStdString(datenpfad));
-  data::writeTemplates(KOLV_SOURCE_DIR "/resources/plans/standard-de.tsv", datenpfad);
+  const std::string dataFolder = programFolder + "krw/";
+  QDir().mkpath(QString::fromStdString(dataFolder));
+  data::writeTemplates(KOLV_SOURCE_DIR "/resources/plans/standard-de.tsv", dataFolder);
 
-  util::dialogsprache(1);
+  util::setDialogLanguage(1);
   util::ScriptedPrompter prompter;
   prompter.setResponder([](const util::ScriptedPrompter::Shown&) { return QStringLiteral("&Nein"); });
   util::setPrompter(&prompter);
@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
     settle();
     save(w, out, "yearFiles_header");
     w.saveHeader();
-    fillYear(datenpfad + "kr202401.dbf");
+    fillYear(dataFolder + "kr202401.dbf");
     w.readYearList();
     w.yearList->setCurrentRow(0);
     settle();
@@ -191,7 +191,7 @@ int main(int argc, char** argv) {
 
   // The plan choice with an older year beside the standard plan.
   if (const auto older = years::createYear(main.values(), "2023")) {
-    years::HeaderEditor(datenpfad + older->planName())
+    years::HeaderEditor(dataFolder + older->planName())
         .save(data::utf8ToCp1252("St. Martin in Thurn"), "St. Martin", "Enneberg");
   }
   // At the size it takes on the screen.

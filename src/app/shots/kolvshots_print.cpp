@@ -56,9 +56,9 @@ int main(int argc, char** argv) {
   util::ScriptedPrompter prompter;
   util::setPrompter(&prompter);
   util::ProgramValues values;
-  values.datenpfad = folder;
-  values.hauptdatei = "kr202301.dbf";
-  values.kontodatei = "kw202301.dbf";
+  values.dataFolder = folder;
+  values.journalFile = "kr202301.dbf";
+  values.planFile = "kw202301.dbf";
 
   const QSize screen(1280, 1024);
   print::PrintWindow window;

@@ -36,23 +36,23 @@ bool save(QWidget& w, const QString& dir, const QString& name) {
 }
 
 // The program started on a year whose kolv.INI holds this Skala; its scaled windows saved.
-bool shootAt(int skala, const QString& out) {
+bool shootAt(int scale, const QString& out) {
   QTemporaryDir program;
   const std::string programFolder = program.path().toStdString() + "/";
   util::ProgramValues values;
-  values.datenpfad = programFolder + "krw/";
-  QDir().mkpath(QString::fromStdString(values.datenpfad));
-  data::writeTemplates(KOLV_SOURCE_DIR "/resources/plans/standard-de.tsv", values.datenpfad);
-  print::writeSampleYear(values.datenpfad, 2024, 120);
-  values.hauptdatei = "kr202401.dbf";
-  values.kontodatei = "kw202401.dbf";
-  values.skala = skala;
-  data::writeSettings(values.datenpfad, values);
+  values.dataFolder = programFolder + "krw/";
+  QDir().mkpath(QString::fromStdString(values.dataFolder));
+  data::writeTemplates(KOLV_SOURCE_DIR "/resources/plans/standard-de.tsv", values.dataFolder);
+  print::writeSampleYear(values.dataFolder, 2024, 120);
+  values.journalFile = "kr202401.dbf";
+  values.planFile = "kw202401.dbf";
+  values.scale = scale;
+  data::writeSettings(values.dataFolder, values);
 
   // A window that opens on its own (none should) is closed.
   util::setModalDriver([](QDialog& dialog) { dialog.reject(); });
   app::Windows windows = app::createWindows(programFolder);
-  const QString suffix = QStringLiteral("_skala%1").arg(skala);
+  const QString suffix = QStringLiteral("_skala%1").arg(scale);
   bool ok = true;
   app::MainWindow& main = *windows.main;
   main.show();
@@ -71,7 +71,7 @@ bool shootAt(int skala, const QString& out) {
   ok &= save(planChoice, out, QStringLiteral("planChoice") + suffix);
   planChoice.hide();
 
-  print::PrintWindow printWindow(nullptr, skala);
+  print::PrintWindow printWindow(nullptr, scale);
   printWindow.setProgramValues(main.values());
   printWindow.setWindowState(Qt::WindowNoState);
   printWindow.show();
@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
   prompter.setResponder([](const util::ScriptedPrompter::Shown&) { return QStringLiteral("&Nein"); });
   util::setPrompter(&prompter);
   bool ok = true;
-  for (const int skala : {80, 100, 120, 150}) ok &= shootAt(skala, out);
+  for (const int scale : {80, 100, 120, 150}) ok &= shootAt(scale, out);
   util::setPrompter(nullptr);
   return ok ? 0 : 1;
 }

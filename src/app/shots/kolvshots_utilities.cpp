@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
   ok &= save(picker, out, "date_picker_next_month");
   picker.hide();
 
-  util::InfoWindow info(values.skala);
+  util::InfoWindow info(values.scale);
   info.show();
   ok &= save(info, out, "info_window");
   info.hide();

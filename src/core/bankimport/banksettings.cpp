@@ -33,9 +33,9 @@ std::string columns(const QList<int>& list) {
 
 }  // namespace
 
-BankSettings BankSettings::load(const std::string& datenpfad) {
+BankSettings BankSettings::load(const std::string& dataFolder) {
   BankSettings settings;
-  settings.file_ = util::IniFile::load(dbase::resolveCaseInsensitive(datenpfad, kSettingsFile));
+  settings.file_ = util::IniFile::load(dbase::resolveCaseInsensitive(dataFolder, kSettingsFile));
   return settings;
 }
 
@@ -100,8 +100,8 @@ void BankSettings::setLayout(const std::string& cashCode, const CsvLayout& layou
   setNumber("IBAN", layout.ibanColumn);
 }
 
-void BankSettings::save(const std::string& datenpfad) const {
-  file_.save(dbase::resolveCaseInsensitive(datenpfad, kSettingsFile));
+void BankSettings::save(const std::string& dataFolder) const {
+  file_.save(dbase::resolveCaseInsensitive(dataFolder, kSettingsFile));
 }
 
 }  // namespace bankimport

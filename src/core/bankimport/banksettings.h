@@ -18,7 +18,7 @@ inline constexpr const char* kSettingsFile = "kontoauszug.ini";
 class BankSettings {
  public:
   // The settings of the data folder (with trailing '/'); a missing file gives empty settings.
-  static BankSettings load(const std::string& datenpfad);
+  static BankSettings load(const std::string& dataFolder);
 
   // The cash code (" C0201") the account is booked on; nullopt when it is not yet assigned.
   std::optional<std::string> cashFor(const QString& iban) const;
@@ -29,7 +29,7 @@ class BankSettings {
 
   std::string content() const { return file_.content(); }
   // Writes a temporary file beside the settings and renames it into place; throws util::Error.
-  void save(const std::string& datenpfad) const;
+  void save(const std::string& dataFolder) const;
 
  private:
   util::IniFile file_;

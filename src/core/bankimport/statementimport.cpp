@@ -147,11 +147,11 @@ std::string bookingText(const Booking& booking) {
   return app::entryText(QStringLiteral("Storno ") + data::fromCp1252(plainText(plain)));
 }
 
-ImportYear::ImportYear(std::string datenpfad, std::string journalFile, std::string planFile)
-    : datenpfad_(std::move(datenpfad)), journalFile_(std::move(journalFile)), planFile_(std::move(planFile)) {
+ImportYear::ImportYear(std::string dataFolder, std::string journalFile, std::string planFile)
+    : dataFolder_(std::move(dataFolder)), journalFile_(std::move(journalFile)), planFile_(std::move(planFile)) {
   year_ = QString::fromStdString(std::string(data::yearOf(journalFile_))).toInt();
-  plan_ = data::PlanLookup::load(dbase::resolveCaseInsensitive(datenpfad_, planFile_));
-  settings_ = BankSettings::load(datenpfad_);
+  plan_ = data::PlanLookup::load(dbase::resolveCaseInsensitive(dataFolder_, planFile_));
+  settings_ = BankSettings::load(dataFolder_);
   log_ = ImportLog::load(logPath());
   data::Entries entries = data::readJournal(journalPath());
   data::sortByNumber(entries);
@@ -173,10 +173,10 @@ ImportYear::ImportYear(std::string datenpfad, std::string journalFile, std::stri
   }
 }
 
-std::string ImportYear::journalPath() const { return dbase::resolveCaseInsensitive(datenpfad_, journalFile_); }
+std::string ImportYear::journalPath() const { return dbase::resolveCaseInsensitive(dataFolder_, journalFile_); }
 std::string ImportYear::logPath() const { return ImportLog::pathFor(journalPath()); }
 
-void ImportYear::reloadPlan() { plan_ = data::PlanLookup::load(dbase::resolveCaseInsensitive(datenpfad_, planFile_)); }
+void ImportYear::reloadPlan() { plan_ = data::PlanLookup::load(dbase::resolveCaseInsensitive(dataFolder_, planFile_)); }
 
 bool ImportYear::isAccount(const std::string& code) const {
   return data::recordType(code) == data::RecordType::SubGroup && plan_.find(code) != nullptr;
@@ -293,7 +293,7 @@ std::vector<Proposal> ImportYear::propose(const std::vector<Statement>& statemen
 AppendResult ImportYear::append(const std::vector<Proposal>& proposals, const BankSettings& remember,
                                 const QDateTime& now) {
   app::JournalViews views;
-  views.openPlan(dbase::resolveCaseInsensitive(datenpfad_, planFile_), dbase::OpenMode::ReadOnly);
+  views.openPlan(dbase::resolveCaseInsensitive(dataFolder_, planFile_), dbase::OpenMode::ReadOnly);
   for (const Proposal& p : proposals) {
     if (p.status == Proposal::Status::AlreadyImported || imported_.count(p.key.text()))
       refuse(p, QStringLiteral("sie ist bereits eingelesen."));
@@ -314,7 +314,7 @@ AppendResult ImportYear::append(const std::vector<Proposal>& proposals, const Ba
   const auto keepSettings = [&] {
     if (remember.content() == settings_.content()) return;
     try {
-      remember.save(datenpfad_);
+      remember.save(dataFolder_);
       settings_ = remember;
     } catch (const std::exception& e) {
       result.note = QStringLiteral("Die Kassa und die Spalten des Bankkontos konnten nicht gemerkt werden: ") +
@@ -326,12 +326,12 @@ AppendResult ImportYear::append(const std::vector<Proposal>& proposals, const Ba
     return result;
   }
   const std::string journalFile = QFileInfo(QString::fromStdString(journalPath())).fileName().toStdString();
-  result.backupFolder = years::backupYearPair(datenpfad_, journalFile);
+  result.backupFolder = years::backupYearPair(dataFolder_, journalFile);
   ImportLog log = log_;
   // The entries go into a copy of the journal that replaces it in one step: a failure or a kill
   // leaves the journal as it was, and no other process's open journal is ever overwritten.
   try {
-    years::FolderChange change(datenpfad_);
+    years::FolderChange change(dataFolder_);
     try {
       const std::string staged = change.stageTable(journalFile);
       years::copyFileDurably(journalPath(), staged);

@@ -71,10 +71,10 @@ class ImportYear {
  public:
   // Reads the journal and its plan from the data folder (trailing '/'); throws the engine's
   // errors for tables that cannot be read.
-  ImportYear(std::string datenpfad, std::string journalFile, std::string planFile);
+  ImportYear(std::string dataFolder, std::string journalFile, std::string planFile);
 
   int year() const { return year_; }
-  const std::string& datenpfad() const { return datenpfad_; }
+  const std::string& dataFolder() const { return dataFolder_; }
   const data::PlanLookup& plan() const { return plan_; }
   const BankSettings& settings() const { return settings_; }
   std::string journalPath() const;
@@ -119,7 +119,7 @@ class ImportYear {
     std::string account;
   };
 
-  std::string datenpfad_, journalFile_, planFile_;
+  std::string dataFolder_, journalFile_, planFile_;
   int year_ = 0;
   data::PlanLookup plan_;
   BankSettings settings_;

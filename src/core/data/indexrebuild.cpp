@@ -32,8 +32,8 @@ std::string inFolder(const std::string& folder, std::string_view name) {
   return folder + "/" + std::string(name);
 }
 
-IndexRebuild indexaufbau(TableKind kind, const std::string& datenpfad, const std::string& fileName) {
-  const std::string path = dbase::resolveCaseInsensitive(datenpfad, fileName);
+IndexRebuild rebuildYearIndex(TableKind kind, const std::string& dataFolder, const std::string& fileName) {
+  const std::string path = dbase::resolveCaseInsensitive(dataFolder, fileName);
   if (!dbase::fileExists(path)) return IndexRebuild::FileMissing;
   requireNotHeldElsewhere(path);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// `indexaufbau`: rebuilds the production index (.mdx) of a journal or account plan table from
+// `rebuildYearIndex`: rebuilds the production index (.mdx) of a journal or account plan table from
 // scratch. The caller closes every view of the table first.
 
 #include <QString>
@@ -21,17 +21,17 @@ enum class IndexRebuild {
   FileMissing,  // nothing was touched; the caller shows missingFileMessage() and ends the program
 };
 
-// datenpfad: the data folder; fileName: Hauptdatei or Kontodatei (matched without regard to case).
+// dataFolder: the data folder; fileName: Hauptdatei or Kontodatei (matched without regard to case).
 // A table that another process holds is not touched: the engine's Locked error is thrown.
 // Failures while adding tags reach the caller as the engine's errors.
-IndexRebuild indexaufbau(TableKind kind, const std::string& datenpfad, const std::string& fileName);
+IndexRebuild rebuildYearIndex(TableKind kind, const std::string& dataFolder, const std::string& fileName);
 
 // "http://" + host + "/upload/verwaltung/vw.htm"
 QString installationPage(QStringView host);
 // The message for a missing table; fileName in Windows-1252, shown in upper case.
 QString missingFileMessage(std::string_view fileName, QStringView host);
 
-// datenpfad + name, with one separator between them.
+// dataFolder + name, with one separator between them.
 std::string inFolder(const std::string& folder, std::string_view name);
 
 }  // namespace data

@@ -23,8 +23,8 @@ QString quoted(QStringView typed) { return QString::fromUtf8("„%1“").arg(typ
 
 }  // namespace
 
-std::optional<int> openJournalYear(const std::string& hauptdatei) {
-  const std::string_view year = data::yearOf(hauptdatei);
+std::optional<int> openJournalYear(const std::string& journalFile) {
+  const std::string_view year = data::yearOf(journalFile);
   if (year.size() != 4) return std::nullopt;
   const QString text = QString::fromLatin1(year.data(), static_cast<qsizetype>(year.size()));
   if (!allDigits(text)) return std::nullopt;

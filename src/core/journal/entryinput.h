@@ -15,7 +15,7 @@
 namespace app {
 
 // The year of the open journal ("Kr202601.dbf" → 2026); none without a year file name.
-std::optional<int> openJournalYear(const std::string& hauptdatei);
+std::optional<int> openJournalYear(const std::string& journalFile);
 
 // A typed date: day and month with one or two digits, a year with four digits or with two,
 // which then lies in the open year's century ("05.01.26" in 2026 → 05.01.2026).

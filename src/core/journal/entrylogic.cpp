@@ -36,15 +36,15 @@ void setWholeNumber(dbase::Record& record, std::string_view field, int64_t value
 std::string entryText(QStringView text) { return data::toCp1252(text).substr(0, 63); }
 
 int64_t nextEntryNumber(dbase::View& journal) {
-  applyOrder(journal, JournalOrder::Nummern);
+  applyOrder(journal, JournalOrder::ByNumber);
   return journal.last() ? wholeNumber(journal.current(), jf::kNummer) + 1 : 1;
 }
 
 EntryLogic::EntryLogic(util::ProgramValues& values, JournalViews& views) : values_(values), views_(views) {}
 
 QString EntryLogic::caption() const {
-  return data::fromCp1252(values_.titelzeile) + QString::fromUtf8(" - Einträge: ") +
-         QString::fromStdString(values_.eintraege);
+  return data::fromCp1252(values_.titleLine) + QString::fromUtf8(" - Einträge: ") +
+         QString::fromStdString(values_.entryCountText);
 }
 
 bool EntryLogic::hasRow() { return views_.journalOpen() && (journal().hasCurrent() || journal().editing()); }
@@ -145,10 +145,10 @@ void EntryLogic::afterMove() {
 
 EntryLogic::DateResult EntryLogic::commitDate(const QString& typed, util::Prompter& prompter) {
   if (!hasRow()) return DateResult::Stored;
-  const std::optional<int> year = openJournalYear(values_.hauptdatei);
+  const std::optional<int> year = openJournalYear(values_.journalFile);
   const std::optional<dbase::Date> date = parseEntryDate(typed, year);
   if (!date) {
-    values_.heute = today();
+    values_.today = today();
     return DateResult::NotADate;
   }
   const std::optional<dbase::Date> stored = journal().current().date(jf::kDatum);
@@ -160,7 +160,7 @@ EntryLogic::DateResult EntryLogic::commitDate(const QString& typed, util::Prompt
     save([&](dbase::Record& row) { row.setDate(row.requireField(jf::kDatum), *date); });
   } catch (const dbase::Error&) {
     journal().cancel();
-    values_.heute = today();
+    values_.today = today();
     return DateResult::NotADate;
   }
   return DateResult::Stored;
@@ -231,24 +231,24 @@ void EntryLogic::afterAccountChoice() {
 
 bool EntryLogic::newEntry(util::Prompter& prompter) {
   if (!prompter.question(QStringLiteral("Wollen Sie eine Neueingabe?"))) {
-    values_.neueingabe = false;
+    values_.newEntryMode = false;
     return false;
   }
-  values_.neueingabe = true;
+  values_.newEntryMode = true;
   std::string c = cod();
   const std::string d = codd();
   dbase::View& view = journal();
-  changeOrder(JournalOrder::Nummern);
+  changeOrder(JournalOrder::ByNumber);
   const bool empty = !view.last();
   if (!empty) afterMove();
   if (empty) {
-    values_.heute = today();
+    values_.today = today();
     c = std::string(data::kDefaultCashAccount);
   } else {
-    values_.heute = view.current().date(jf::kDatum).value_or(today());
+    values_.today = view.current().date(jf::kDatum).value_or(today());
   }
   const int64_t number = nextEntryNumber(view);
-  values_.eintraege = std::to_string(view.count() + 1);
+  values_.entryCountText = std::to_string(view.count() + 1);
 
   view.append();
   panelOpening_ = false;
@@ -262,19 +262,19 @@ bool EntryLogic::newEntry(util::Prompter& prompter) {
   });
   try {
     save([&](dbase::Record& row) {
-      row.setDate(row.requireField(jf::kDatum), values_.heute);
+      row.setDate(row.requireField(jf::kDatum), values_.today);
       data::writeText(row, jf::kCod, c);
       data::writeText(row, jf::kCodd, d);
     });
   } catch (const dbase::Error&) {
     view.cancel();
-    values_.heute = today();
-    save([&](dbase::Record& row) { row.setDate(row.requireField(jf::kDatum), values_.heute); });
+    values_.today = today();
+    save([&](dbase::Record& row) { row.setDate(row.requireField(jf::kDatum), values_.today); });
   }
   return true;
 }
 
-void EntryLogic::recount() { values_.eintraege = std::to_string(journal().table().liveCount()); }
+void EntryLogic::recount() { values_.entryCountText = std::to_string(journal().table().liveCount()); }
 
 QString EntryLogic::deleteQuestion() {
   if (!hasRow()) return QString::fromUtf8("Wollen Sie den Eintrag wirklich löschen? ");

@@ -116,7 +116,7 @@ class EntryLogic {
   int direction_ = 0;
   bool panelOpening_ = false;
   bool choiceOpening_ = false;
-  JournalOrder order_ = JournalOrder::Nummern;
+  JournalOrder order_ = JournalOrder::ByNumber;
 };
 
 }  // namespace app

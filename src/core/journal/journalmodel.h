@@ -35,7 +35,7 @@ class JournalModel : public QAbstractTableModel {
 
  private:
   std::shared_ptr<dbase::Table> table_;
-  JournalOrder order_ = JournalOrder::Nummern;
+  JournalOrder order_ = JournalOrder::ByNumber;
   std::vector<uint32_t> recnos_;
   std::vector<dbase::Record> rows_;
 };

@@ -6,11 +6,11 @@ namespace app {
 
 QString orderText(JournalOrder order) {
   switch (order) {
-    case JournalOrder::Code:
+    case JournalOrder::ByCode:
       return QStringLiteral("Reihenfolge nach Code");
-    case JournalOrder::Datum:
+    case JournalOrder::ByDate:
       return QStringLiteral("Reihenfolge nach Datum");
-    case JournalOrder::Nummern:
+    case JournalOrder::ByNumber:
       break;
   }
   return QStringLiteral("Reihenfolge nach Nummern");
@@ -18,13 +18,13 @@ QString orderText(JournalOrder order) {
 
 void applyOrder(dbase::View& journal, JournalOrder order) {
   switch (order) {
-    case JournalOrder::Code:
+    case JournalOrder::ByCode:
       journal.setOrder("Cod");
       return;
-    case JournalOrder::Datum:
+    case JournalOrder::ByDate:
       journal.setOrder("Datum");
       return;
-    case JournalOrder::Nummern:
+    case JournalOrder::ByNumber:
       journal.setOrder("NUMMER");
       return;
   }

@@ -9,7 +9,7 @@ class View;
 namespace app {
 
 // The orders of the ordering box, in the order of its items.
-enum class JournalOrder { Nummern, Code, Datum };
+enum class JournalOrder { ByNumber, ByCode, ByDate };
 
 QString orderText(JournalOrder order);  // "Reihenfolge nach Nummern", ...
 // Orders the journal view: by the field NUMMER, or by the tags "Cod" and "Datum".

@@ -23,7 +23,7 @@ std::optional<int64_t> wholeNumber(const QString& term) {
 }  // namespace
 
 QString JournalSearch::badTermMessage(Kind kind) {
-  if (kind == Kind::Nummer) return QStringLiteral("Bitte geben Sie als Nummer eine ganze Zahl ein.");
+  if (kind == Kind::Number) return QStringLiteral("Bitte geben Sie als Nummer eine ganze Zahl ein.");
   return QString::fromUtf8("Bitte geben Sie ein gültiges Datum ein (TT.MM.JJJJ).");
 }
 
@@ -39,8 +39,8 @@ void JournalSearch::restart(dbase::View& journal) {
 JournalSearch::Result JournalSearch::findNext(dbase::View& journal, Kind kind, const QString& term) {
   std::optional<int64_t> number;
   std::optional<dbase::Date> date;
-  if (kind == Kind::Nummer && !(number = wholeNumber(term))) return Result::BadTerm;
-  if (kind == Kind::Datum && !(date = data::tryParseDate(term))) return Result::BadTerm;
+  if (kind == Kind::Number && !(number = wholeNumber(term))) return Result::BadTerm;
+  if (kind == Kind::Date && !(date = data::tryParseDate(term))) return Result::BadTerm;
   const std::string text = data::upperCp1252(data::toCp1252(term));
 
   const uint32_t origin = journal.hasCurrent() ? journal.recno() : 0;
@@ -48,11 +48,11 @@ JournalSearch::Result JournalSearch::findNext(dbase::View& journal, Kind kind, c
   const uint32_t start = journal.hasCurrent() && !journal.eof() ? journal.recno() : 0;
   const auto matches = [&](const dbase::Record& row) {
     switch (kind) {
-      case Kind::Nummer: {
+      case Kind::Number: {
         const std::optional<double> value = row.number(jf::kNummer);
         return value && std::llround(*value) == *number;
       }
-      case Kind::Datum: {
+      case Kind::Date: {
         const std::optional<dbase::Date> value = row.date(jf::kDatum);
         return value && *value >= *date;
       }

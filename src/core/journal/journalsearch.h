@@ -11,7 +11,7 @@ namespace app {
 // that the whole journal is searched. The found flag lives for the whole run.
 class JournalSearch {
  public:
-  enum class Kind { Nummer, Datum, Text };
+  enum class Kind { Number, Date, Text };
   enum class Result {
     Found,
     FoundAfterWrap,  // found after going on from the first row

@@ -2,9 +2,9 @@
 
 #include <unistd.h>
 
-#include "core/data/gruppentexte.h"
+#include "core/data/grouptexts.h"
 #include "core/data/indexrebuild.h"
-#include "core/data/kontrollekonto.h"
+#include "core/data/standardplanalignment.h"
 #include "core/data/plantable.h"
 #include "core/data/yearfiles.h"
 #include "core/util/error.h"
@@ -15,7 +15,7 @@ namespace app {
 namespace {
 
 std::string pathOf(const util::ProgramValues& values, const std::string& name) {
-  return dbase::resolveCaseInsensitive(values.datenpfad, name);
+  return dbase::resolveCaseInsensitive(values.dataFolder, name);
 }
 
 // Opens the table exclusively and checks its index against the rows, so that no walk of the
@@ -27,7 +27,7 @@ bool checkIndex(const util::ProgramValues& values, data::TableKind kind, const s
   } catch (const dbase::Error& e) {
     if (e.code() == dbase::ErrorCode::Locked) throw;
   }
-  return data::indexaufbau(kind, values.datenpfad, name) == data::IndexRebuild::Done;
+  return data::rebuildYearIndex(kind, values.dataFolder, name) == data::IndexRebuild::Done;
 }
 
 YearOpening missing(const std::string& name) { return {YearOpening::Result::FileMissing, name}; }
@@ -35,7 +35,7 @@ YearOpening missing(const std::string& name) { return {YearOpening::Result::File
 }  // namespace
 
 void enterDataFolder(const util::ProgramValues& values) {
-  std::string dir = values.datenpfad;
+  std::string dir = values.dataFolder;
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
   if (::chdir(dir.c_str()) != 0)
     throw util::Error(util::ErrorCode::Io,
@@ -43,25 +43,25 @@ void enterDataFolder(const util::ProgramValues& values) {
 }
 
 bool journalExists(const util::ProgramValues& values) {
-  return !values.hauptdatei.empty() && dbase::fileExists(pathOf(values, values.hauptdatei));
+  return !values.journalFile.empty() && dbase::fileExists(pathOf(values, values.journalFile));
 }
 
-std::string titelzeile(const std::string& parish, const std::string& place, const std::string& kontodatei) {
-  return "KOLVAN: " + parish + " (" + place + ") - " + std::string(data::yearOf(kontodatei)) + "/" +
-         std::string(data::sequenceOf(kontodatei));
+std::string titleLine(const std::string& parish, const std::string& place, const std::string& planFile) {
+  return "KOLVAN: " + parish + " (" + place + ") - " + std::string(data::yearOf(planFile)) + "/" +
+         std::string(data::sequenceOf(planFile));
 }
 
 YearOpening openYear(util::ProgramValues& values, JournalViews& views) {
   views.closeAll();
-  if (!checkIndex(values, data::TableKind::Journal, values.hauptdatei)) return missing(values.hauptdatei);
+  if (!checkIndex(values, data::TableKind::Journal, values.journalFile)) return missing(values.journalFile);
   {
-    auto journal = dbase::Table::open(pathOf(values, values.hauptdatei), dbase::OpenMode::Shared);
-    values.eintraege = std::to_string(journal->liveCount());
+    auto journal = dbase::Table::open(pathOf(values, values.journalFile), dbase::OpenMode::Shared);
+    values.entryCountText = std::to_string(journal->liveCount());
   }
-  if (!checkIndex(values, data::TableKind::Plan, values.kontodatei)) return missing(values.kontodatei);
-  const std::string planPath = pathOf(values, values.kontodatei);
-  data::gruppentexte(planPath);
-  data::kontrollekonto(planPath);
+  if (!checkIndex(values, data::TableKind::Plan, values.planFile)) return missing(values.planFile);
+  const std::string planPath = pathOf(values, values.planFile);
+  data::restoreGroupTexts(planPath);
+  data::alignWithStandardPlan(planPath);
 
   views.openPlan(planPath);
   dbase::View& plan = views.planByAccount();
@@ -71,23 +71,23 @@ YearOpening openYear(util::ProgramValues& values, JournalViews& views) {
     parish = header.text;
     place = header.texth;
   }
-  values.titelzeile = titelzeile(parish, place, values.kontodatei);
+  values.titleLine = titleLine(parish, place, values.planFile);
 
-  views.openJournal(pathOf(values, values.hauptdatei));
+  views.openJournal(pathOf(values, values.journalFile));
   views.journal().first();
   return {};
 }
 
 YearOpening reorganise(util::ProgramValues& values, JournalViews& views) {
   views.closeAll();
-  if (data::indexaufbau(data::TableKind::Journal, values.datenpfad, values.hauptdatei) !=
+  if (data::rebuildYearIndex(data::TableKind::Journal, values.dataFolder, values.journalFile) !=
       data::IndexRebuild::Done)
-    return missing(values.hauptdatei);
-  if (data::indexaufbau(data::TableKind::Plan, values.datenpfad, values.kontodatei) !=
+    return missing(values.journalFile);
+  if (data::rebuildYearIndex(data::TableKind::Plan, values.dataFolder, values.planFile) !=
       data::IndexRebuild::Done)
-    return missing(values.kontodatei);
-  views.openJournal(pathOf(values, values.hauptdatei));
-  views.openPlan(pathOf(values, values.kontodatei));
+    return missing(values.planFile);
+  views.openJournal(pathOf(values, values.journalFile));
+  views.openPlan(pathOf(values, values.planFile));
   views.journal().first();
   return {};
 }

@@ -27,7 +27,7 @@ bool journalExists(const util::ProgramValues& values);
 YearOpening openYear(util::ProgramValues& values, JournalViews& views);
 
 // "KOLVAN: " + parish + " (" + place + ") - " + year + "/" + sequence number.
-std::string titelzeile(const std::string& parish, const std::string& place, const std::string& kontodatei);
+std::string titleLine(const std::string& parish, const std::string& place, const std::string& planFile);
 
 // The reorganisation: both indexes rebuilt, the views opened again.
 YearOpening reorganise(util::ProgramValues& values, JournalViews& views);

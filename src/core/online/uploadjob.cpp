@@ -77,12 +77,12 @@ QStringList memoLines(const QString& text) {
   return body.split(u'\n');
 }
 
-std::string infoText(std::string_view hauptdatei, const data::PlanRecord& header, const QString& email,
+std::string infoText(std::string_view journalFile, const data::PlanRecord& header, const QString& email,
                      const QStringList& remarks) {
   const std::string end = "\r\n";
   std::string remarkLine;
   for (const QString& line : remarks) remarkLine += " " + data::toCp1252(line);
-  return "Rechnungsjahr: " + oneLine(data::yearOf(hauptdatei)) + "|" + end +
+  return "Rechnungsjahr: " + oneLine(data::yearOf(journalFile)) + "|" + end +
          "Name Pfarrei: " + oneLine(header.text) + "|" + end + "Ort: " + oneLine(header.texth) + "|" + end +
          "Dekanat: " + oneLine(header.texta) + "|" + end + "Email: " + oneLine(data::toCp1252(email)) + "|" +
          end + "Bemerkungen: " + oneLine(remarkLine) + end;
@@ -104,21 +104,21 @@ data::PlanRecord readHeaderRecord(const std::string& planPath) {
 UploadCopies::UploadCopies(const UploadRequest& request) {
   if (const QString refusal = emailRefusal(request.email); !refusal.isEmpty())
     throw Error(ErrorCode::Settings, refusal.toStdString());
-  requirePlainName(request.hauptdatei);
-  requirePlainName(request.kontodatei);
+  requirePlainName(request.journalFile);
+  requirePlainName(request.planFile);
   if (!dir_.isValid())
     throw Error(ErrorCode::Io, QString::fromUtf8("Im temporären Ordner %1 kann nichts angelegt werden.")
                                    .arg(QDir::tempPath())
                                    .toStdString());
-  journal_ = inFolder(dir_.path(), request.hauptdatei);
-  plan_ = inFolder(dir_.path(), request.kontodatei);
+  journal_ = inFolder(dir_.path(), request.journalFile);
+  plan_ = inFolder(dir_.path(), request.planFile);
   info_ = inFolder(dir_.path(), "info.txt");
-  const std::string journalSource = dbase::resolveCaseInsensitive(request.datenpfad, request.hauptdatei);
-  const std::string planSource = dbase::resolveCaseInsensitive(request.datenpfad, request.kontodatei);
+  const std::string journalSource = dbase::resolveCaseInsensitive(request.dataFolder, request.journalFile);
+  const std::string planSource = dbase::resolveCaseInsensitive(request.dataFolder, request.planFile);
   dbase::Table::copyWithoutIndex(journalSource, journal_);
   dbase::Table::copyWithoutIndex(planSource, plan_);
   const std::string text =
-      infoText(request.hauptdatei, readHeaderRecord(planSource), request.email, request.remarks);
+      infoText(request.journalFile, readHeaderRecord(planSource), request.email, request.remarks);
   std::ofstream out(info_, std::ios::binary | std::ios::trunc);
   out << text;
   out.close();
@@ -130,7 +130,7 @@ std::string UploadCopies::folder() const { return dir_.path().toStdString(); }
 std::vector<std::string> UploadCopies::files() const { return {journal_, plan_, info_}; }
 
 std::vector<std::string> remoteNames(const std::string& code, const UploadRequest& request) {
-  return {code + request.hauptdatei, code + request.kontodatei, code + "info.txt"};
+  return {code + request.journalFile, code + request.planFile, code + "info.txt"};
 }
 
 UploadOutcome sendUpload(const ServerSettings& settings, const UploadRequest& request,
@@ -173,8 +173,8 @@ QUrl checkPage(const ServerSettings& settings, const std::string& code, const Up
            QStringLiteral("/upload/kolv/checkkolv.php"));
   QUrlQuery query;
   query.addQueryItem(QStringLiteral("cod"), QString::fromLatin1(code.c_str()));
-  query.addQueryItem(QStringLiteral("kr"), data::fromCp1252(request.hauptdatei));
-  query.addQueryItem(QStringLiteral("kw"), data::fromCp1252(request.kontodatei));
+  query.addQueryItem(QStringLiteral("kr"), data::fromCp1252(request.journalFile));
+  query.addQueryItem(QStringLiteral("kw"), data::fromCp1252(request.planFile));
   query.addQueryItem(QStringLiteral("spr"), QStringLiteral("d"));
   url.setQuery(query);
   return url;

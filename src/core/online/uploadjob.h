@@ -43,16 +43,16 @@ QStringList memoLines(const QString& text);
 // "info.txt": six lines in Windows-1252, each ending in CR LF. header: the account plan's header
 // record (parish, place, deanery in TEXT, TEXTH, TEXTA). Control characters in a value (a line
 // break in a remark) become blanks, so that every value stays on its line.
-std::string infoText(std::string_view hauptdatei, const data::PlanRecord& header, const QString& email,
+std::string infoText(std::string_view journalFile, const data::PlanRecord& header, const QString& email,
                      const QStringList& remarks);
 // The header record: the first stored record with the header code (the first stored record
 // when none has it).
 data::PlanRecord readHeaderRecord(const std::string& planPath);
 
 struct UploadRequest {
-  std::string datenpfad;   // with trailing '/'
-  std::string hauptdatei;  // journal file name, as the remote name carries it
-  std::string kontodatei;  // account plan file name
+  std::string dataFolder;   // with trailing '/'
+  std::string journalFile;  // journal file name, as the remote name carries it
+  std::string planFile;  // account plan file name
   QString email;
   QStringList remarks;
 };

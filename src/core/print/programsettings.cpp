@@ -18,11 +18,11 @@ int fontNumber(const std::string& text) {
 
 PrintSettings printSettings(const util::ProgramValues& values) {
   PrintSettings s;
-  s.frameLines = values.grLinie;
-  s.printerFont = fontNumber(values.druckfont);
-  s.screenFont = fontNumber(values.bildschirmfont);
-  s.pageTop = values.seiteOben;
-  s.pageBottom = values.seiteUnten;
+  s.frameLines = values.frameLines;
+  s.printerFont = fontNumber(values.printerFont);
+  s.screenFont = fontNumber(values.screenFont);
+  s.pageTop = values.pageTop;
+  s.pageBottom = values.pageBottom;
   return s;
 }
 

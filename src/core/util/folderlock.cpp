@@ -32,11 +32,11 @@ std::string readHolder(int fd) {
 
 }  // namespace
 
-std::string DataFolderLock::pathFor(const std::string& datenpfad) { return withSlash(datenpfad) + kLockFileName; }
+std::string DataFolderLock::pathFor(const std::string& dataFolder) { return withSlash(dataFolder) + kLockFileName; }
 
-DataFolderLock::DataFolderLock(const std::string& datenpfad, const std::string& holder)
-    : folder_(withSlash(datenpfad)) {
-  const std::string path = pathFor(datenpfad);
+DataFolderLock::DataFolderLock(const std::string& dataFolder, const std::string& holder)
+    : folder_(withSlash(dataFolder)) {
+  const std::string path = pathFor(dataFolder);
   bool writable = true;
   fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd_ < 0) {

@@ -24,7 +24,7 @@ class DataFolderLock {
 
   // Tries once and never waits. holder names this run for the message another run shows
   // ("kolvtool close", the program's title).
-  DataFolderLock(const std::string& datenpfad, const std::string& holder);
+  DataFolderLock(const std::string& dataFolder, const std::string& holder);
   ~DataFolderLock();
   DataFolderLock(const DataFolderLock&) = delete;
   DataFolderLock& operator=(const DataFolderLock&) = delete;
@@ -38,7 +38,7 @@ class DataFolderLock {
   QString takenMessage() const;
   void release();
 
-  static std::string pathFor(const std::string& datenpfad);
+  static std::string pathFor(const std::string& dataFolder);
 
  private:
   std::string folder_;

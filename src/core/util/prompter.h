@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/util/dialogsprache.h"
+#include "core/util/dialoglanguage.h"
 
 class QPrinter;
 
@@ -16,7 +16,7 @@ class Prompter {
  public:
   virtual ~Prompter() = default;
 
-  // The toolkit's message dialog with the captions and buttons of dialogsprache; returns the
+  // The toolkit's message dialog with the captions and buttons of setDialogLanguage; returns the
   // button pressed (Cancel, or No when there is no Cancel, when the dialog is closed otherwise).
   virtual DialogButton messageDialog(DialogType type, const QString& text,
                                      const std::vector<DialogButton>& buttons) = 0;

@@ -35,46 +35,46 @@ int intOr(const std::string& text, int fallback) { return toInt(text).value_or(f
 
 }  // namespace
 
-std::string settingsPath(const std::string& datenpfad) {
-  std::string dir = datenpfad;
+std::string settingsPath(const std::string& dataFolder) {
+  std::string dir = dataFolder;
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
   return dbase::resolveCaseInsensitive(dir, kSettingsFileName);
 }
 
-void readSettings(const std::string& datenpfad, util::ProgramValues& values) {
-  const util::IniFile ini = util::IniFile::load(settingsPath(datenpfad));
-  values.hauptdatei = valueOr(ini, "Datei", "Hauptdatei", "");
-  values.kontodatei = valueOr(ini, "Datei", "Konto", "");
-  const std::string seiteOben = nonEmptyOr(ini, "Drucker", "Seite-oben", "150");
-  const std::string seiteUnten = nonEmptyOr(ini, "Drucker", "Seite-unten", "2700");
-  values.grLinie = valueOr(ini, "Drucker", "Gr_linie", "1");
-  values.bildschirmfont = nonEmptyOr(ini, "Font", "Bildschirmfont", "15");
-  values.druckfont = nonEmptyOr(ini, "Font", "Druckfont", "15");
-  values.skala = intOr(nonEmptyOr(ini, "Graphik", "Skala", "100"), 100);
+void readSettings(const std::string& dataFolder, util::ProgramValues& values) {
+  const util::IniFile ini = util::IniFile::load(settingsPath(dataFolder));
+  values.journalFile = valueOr(ini, "Datei", "Hauptdatei", "");
+  values.planFile = valueOr(ini, "Datei", "Konto", "");
+  const std::string pageTop = nonEmptyOr(ini, "Drucker", "Seite-oben", "150");
+  const std::string pageBottom = nonEmptyOr(ini, "Drucker", "Seite-unten", "2700");
+  values.frameLines = valueOr(ini, "Drucker", "Gr_linie", "1");
+  values.screenFont = nonEmptyOr(ini, "Font", "Bildschirmfont", "15");
+  values.printerFont = nonEmptyOr(ini, "Font", "Druckfont", "15");
+  values.scale = intOr(nonEmptyOr(ini, "Graphik", "Skala", "100"), 100);
   // The margins are kept negated; the one value whose negation does not fit counts as unreadable.
   const auto margin = [](const std::string& text, int fallback) {
     const int value = intOr(text, fallback);
     return value == std::numeric_limits<int>::min() ? -fallback : -value;
   };
-  values.seiteOben = margin(seiteOben, 150);
-  values.seiteUnten = margin(seiteUnten, 2700);
+  values.pageTop = margin(pageTop, 150);
+  values.pageBottom = margin(pageBottom, 2700);
 }
 
-void writeSettings(const std::string& datenpfad, const util::ProgramValues& values) {
-  const std::string path = settingsPath(datenpfad);
+void writeSettings(const std::string& dataFolder, const util::ProgramValues& values) {
+  const std::string path = settingsPath(dataFolder);
   util::IniFile ini = util::IniFile::load(path);
   const auto write = [&](const char* section, const char* key, const std::string& value) {
     ini.setValue(section, key, value);
     ini.save(path);
   };
-  write("Datei", "Hauptdatei", values.hauptdatei);
-  write("Datei", "Konto", values.kontodatei);
-  write("Drucker", "Seite-oben", std::to_string(-values.seiteOben));
-  write("Drucker", "Seite-unten", std::to_string(-values.seiteUnten));
-  write("Drucker", "Gr_linie", values.grLinie);
-  write("Graphik", "Skala", std::to_string(values.skala));
-  write("Font", "Bildschirmfont", values.bildschirmfont);
-  write("Font", "Druckfont", values.druckfont);
+  write("Datei", "Hauptdatei", values.journalFile);
+  write("Datei", "Konto", values.planFile);
+  write("Drucker", "Seite-oben", std::to_string(-values.pageTop));
+  write("Drucker", "Seite-unten", std::to_string(-values.pageBottom));
+  write("Drucker", "Gr_linie", values.frameLines);
+  write("Graphik", "Skala", std::to_string(values.scale));
+  write("Font", "Bildschirmfont", values.screenFont);
+  write("Font", "Druckfont", values.printerFont);
 }
 
 }  // namespace data

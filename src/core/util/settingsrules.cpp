@@ -41,18 +41,18 @@ QString marginText(int margin, const QLocale& locale) {
   return hundredths < 0 ? locale.negativeSign() + text : text;
 }
 
-bool marginsAcceptable(int seiteOben, int seiteUnten) {
-  const int64_t top = seiteOben;
-  const int64_t bottom = seiteUnten;
+bool marginsAcceptable(int pageTop, int pageBottom) {
+  const int64_t top = pageTop;
+  const int64_t bottom = pageBottom;
   return top - bottom > 1000 && -bottom <= 2800;
 }
 
-ScaleInput applyScale(int& skala, const QString& text) {
+ScaleInput applyScale(int& scale, const QString& text) {
   bool ok = false;
   const int typed = text.trimmed().toInt(&ok);
   if (!ok) return ScaleInput::NotANumber;
-  if (typed != skala && typed >= kMinScale && typed <= kMaxScale) {
-    skala = typed;
+  if (typed != scale && typed >= kMinScale && typed <= kMaxScale) {
+    scale = typed;
     return ScaleInput::Changed;
   }
   if (typed < kMinScale || typed > kMaxScale) return ScaleInput::OutOfRange;

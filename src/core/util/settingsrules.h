@@ -26,7 +26,7 @@ std::optional<int> marginFromText(const QString& text, const QLocale& locale);
 // A held margin shown in centimetres with at most two decimals: −150 → "2,5", −2700 → "28".
 QString marginText(int margin, const QLocale& locale);
 // The margins may stay: the bottom lies more than 10 cm below the top and at most 29 cm down.
-bool marginsAcceptable(int seiteOben, int seiteUnten);
+bool marginsAcceptable(int pageTop, int pageBottom);
 
 enum class ScaleInput {
   Unchanged,   // the scale in force typed again
@@ -34,8 +34,8 @@ enum class ScaleInput {
   OutOfRange,  // not from 50 to 150: the scale stays
   NotANumber,  // not a whole number: the scale stays
 };
-// Applies a typed screen scale to skala.
-ScaleInput applyScale(int& skala, const QString& text);
+// Applies a typed screen scale to scale.
+ScaleInput applyScale(int& scale, const QString& text);
 
 // A font number as typed with every "." and "," removed: "1,5" → "15" (Windows-1252 bytes).
 std::string fontNumberFromText(const QString& text);

@@ -15,8 +15,8 @@ int64_t roundHalfEven(int64_t numerator, int64_t denominator) {
   return quotient;
 }
 
-int windowScale(int screenHeight, int skala) {
-  return static_cast<int>(roundHalfEven(int64_t{screenHeight} * skala, 700));
+int windowScale(int screenHeight, int scale) {
+  return static_cast<int>(roundHalfEven(int64_t{screenHeight} * scale, 700));
 }
 
 int largestFittingScale(int wanted, int lowest, const std::function<bool(int)>& fits) {

@@ -9,7 +9,7 @@ namespace util {
 int64_t roundHalfEven(int64_t numerator, int64_t denominator);
 
 // The window scale factor M (in percent): screen height × Skala / 700, rounded half to even.
-int windowScale(int screenHeight, int skala);
+int windowScale(int screenHeight, int scale);
 
 // The largest scale from `lowest` to `wanted` at which `fits` holds (fits grows false as the scale
 // grows); `lowest` when none does. The windows take their text as large as Skala asks while their

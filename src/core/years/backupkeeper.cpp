@@ -115,22 +115,22 @@ std::string sameAsNewest(const std::string& root, const std::string& label, cons
 
 }  // namespace
 
-std::string backupRoot(const std::string& datenpfad) { return data::inFolder(datenpfad, "sicherung"); }
+std::string backupRoot(const std::string& dataFolder) { return data::inFolder(dataFolder, "sicherung"); }
 
-std::string deletedBackupRoot(const std::string& datenpfad) {
-  return data::inFolder(backupRoot(datenpfad), kDeletedBackupsFolder);
+std::string deletedBackupRoot(const std::string& dataFolder) {
+  return data::inFolder(backupRoot(dataFolder), kDeletedBackupsFolder);
 }
 
-std::string backupTables(const std::string& datenpfad, const std::vector<std::string>& tableNames,
+std::string backupTables(const std::string& dataFolder, const std::vector<std::string>& tableNames,
                          const std::string& label, const QDateTime& now, BackupKind kind) {
   std::vector<std::string> files;
   for (const std::string& name : tableNames) {
-    for (const std::string& f : tableFiles(dbase::resolveCaseInsensitive(datenpfad, name))) files.push_back(f);
+    for (const std::string& f : tableFiles(dbase::resolveCaseInsensitive(dataFolder, name))) files.push_back(f);
   }
   if (files.empty())
     ioFailure("Die Tabelle " + (tableNames.empty() ? label : tableNames.front()) + " ist nicht vorhanden.");
 
-  const std::string root = kind == BackupKind::BeforeDeletion ? deletedBackupRoot(datenpfad) : backupRoot(datenpfad);
+  const std::string root = kind == BackupKind::BeforeDeletion ? deletedBackupRoot(dataFolder) : backupRoot(dataFolder);
   std::error_code ec;
   fs::create_directories(root, ec);
   if (ec) ioFailure("Der Sicherungsordner " + root + " kann nicht angelegt werden: " + util::systemErrorText(ec.value()));
@@ -162,27 +162,27 @@ std::string backupTables(const std::string& datenpfad, const std::vector<std::st
     if (full.empty()) throw;
     ioFailure(full + " " + e.what());
   }
-  if (kind == BackupKind::BeforeChange) pruneBackups(datenpfad);
+  if (kind == BackupKind::BeforeChange) pruneBackups(dataFolder);
   return folder;
 }
 
-std::string backupYearPair(const std::string& datenpfad, const std::string& journalName, const QDateTime& now,
+std::string backupYearPair(const std::string& dataFolder, const std::string& journalName, const QDateTime& now,
                            BackupKind kind) {
   const std::string planName = data::planFileFor(journalName);
-  if (!dbase::fileExists(dbase::resolveCaseInsensitive(datenpfad, journalName)) &&
-      !dbase::fileExists(dbase::resolveCaseInsensitive(datenpfad, planName)))
+  if (!dbase::fileExists(dbase::resolveCaseInsensitive(dataFolder, journalName)) &&
+      !dbase::fileExists(dbase::resolveCaseInsensitive(dataFolder, planName)))
     ioFailure("Das Jahr " + journalName + " ist nicht vorhanden.");
-  return backupTables(datenpfad, {journalName, planName}, stemLabel("kr", journalName), now, kind);
+  return backupTables(dataFolder, {journalName, planName}, stemLabel("kr", journalName), now, kind);
 }
 
-std::string backupPlan(const std::string& datenpfad, const std::string& planName, const QDateTime& now) {
-  return backupTables(datenpfad, {planName}, stemLabel("kw", planName), now);
+std::string backupPlan(const std::string& dataFolder, const std::string& planName, const QDateTime& now) {
+  return backupTables(dataFolder, {planName}, stemLabel("kw", planName), now);
 }
 
-void pruneBackups(const std::string& datenpfad, int keep) {
+void pruneBackups(const std::string& dataFolder, int keep) {
   std::error_code ec;
   std::vector<std::string> folders;
-  for (fs::directory_iterator it(backupRoot(datenpfad), ec), end; !ec && it != end; it.increment(ec)) {
+  for (fs::directory_iterator it(backupRoot(dataFolder), ec), end; !ec && it != end; it.increment(ec)) {
     if (it->is_directory() && isBackupFolderName(it->path().filename().string()))
       folders.push_back(it->path().string());
   }

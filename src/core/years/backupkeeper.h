@@ -25,25 +25,25 @@ enum class BackupKind {
   BeforeDeletion,  // kept apart, never rotated away
 };
 
-std::string backupRoot(const std::string& datenpfad);
-std::string deletedBackupRoot(const std::string& datenpfad);
+std::string backupRoot(const std::string& dataFolder);
+std::string deletedBackupRoot(const std::string& dataFolder);
 
 // Copies the named tables of the data folder (.dbf and .mdx, as far as they exist) into a new
 // folder and prunes the old ones; returns the folder (an existing one when it holds the same
 // bytes). Throws dbase::Error (Io) with a German message when none of them exists or a copy
 // fails; nothing is left of an incomplete copy.
-std::string backupTables(const std::string& datenpfad, const std::vector<std::string>& tableNames,
+std::string backupTables(const std::string& dataFolder, const std::vector<std::string>& tableNames,
                          const std::string& label, const QDateTime& now = QDateTime::currentDateTime(),
                          BackupKind kind = BackupKind::BeforeChange);
 // Journal and plan of a pair, labelled kr + YYYY + NN.
-std::string backupYearPair(const std::string& datenpfad, const std::string& journalName,
+std::string backupYearPair(const std::string& dataFolder, const std::string& journalName,
                            const QDateTime& now = QDateTime::currentDateTime(),
                            BackupKind kind = BackupKind::BeforeChange);
 // An account plan alone, labelled kw + YYYY + NN.
-std::string backupPlan(const std::string& datenpfad, const std::string& planName,
+std::string backupPlan(const std::string& dataFolder, const std::string& planName,
                        const QDateTime& now = QDateTime::currentDateTime());
 
 // Deletes all but the newest `keep` backup folders; other folders and files are left alone.
-void pruneBackups(const std::string& datenpfad, int keep = kKeptBackups);
+void pruneBackups(const std::string& dataFolder, int keep = kKeptBackups);
 
 }  // namespace years

@@ -268,9 +268,9 @@ std::string FolderChange::explain(const std::exception& failure) const {
   return full.empty() ? message : full + " " + message;
 }
 
-Leftovers finishInterruptedChanges(const std::string& datenpfad) {
+Leftovers finishInterruptedChanges(const std::string& dataFolder) {
   Leftovers found;
-  const std::string folder = withSlash(datenpfad);
+  const std::string folder = withSlash(dataFolder);
   const bool staged = exists(folder + kStagingFolderName) || exists(folder + kChangeListName);
   try {
     found.completed = completeStagedChange(folder);

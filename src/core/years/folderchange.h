@@ -68,7 +68,7 @@ struct Leftovers {
 // At the start of every run that holds the data folder's lock: finishes a change whose list was
 // written, removes staging folders, the table engine's temporaries ("*.tmp-XXXXXX") and
 // unfinished automatic backups. Never throws; what cannot be removed is tried again next time.
-Leftovers finishInterruptedChanges(const std::string& datenpfad);
+Leftovers finishInterruptedChanges(const std::string& dataFolder);
 
 // The German sentence the program and the tool show when a change was finished at the start;
 // empty when there was none.

@@ -26,7 +26,7 @@ std::optional<NewYear> nextYearNames(const util::ProgramValues& values, const st
   if (!isYearText(year))
     throw data::Error(data::ErrorCode::BadYear,
                       "Geben Sie das Jahr vierstellig ein (zum Beispiel 2025); es wurde kein Jahr angelegt.");
-  const int sequence = nextSequence(values.datenpfad, year);
+  const int sequence = nextSequence(values.dataFolder, year);
   // The file names hold two digits for the sequence number.
   if (sequence > 99)
     throw data::Error(data::ErrorCode::NoFreeName,
@@ -37,7 +37,7 @@ std::optional<NewYear> nextYearNames(const util::ProgramValues& values, const st
   const NewYear names{"kr" + year + nn, "kw" + year + nn};
   for (const std::string& stem : {names.journalStem, names.planStem}) {
     for (const char* extension : {".dbf", ".mdx"}) {
-      if (dbase::fileExists(dbase::resolveCaseInsensitive(values.datenpfad, stem + extension)))
+      if (dbase::fileExists(dbase::resolveCaseInsensitive(values.dataFolder, stem + extension)))
         throw data::Error(data::ErrorCode::NoFreeName,
                           "Die Datei " + stem + extension + " besteht bereits; es wurde kein Jahr angelegt.");
     }
@@ -45,20 +45,20 @@ std::optional<NewYear> nextYearNames(const util::ProgramValues& values, const st
 
   const std::string journalTemplate(data::kJournalTemplate);
   const std::string planTemplate(data::kPlanTemplate);
-  if (data::indexaufbau(data::TableKind::Journal, values.datenpfad, journalTemplate) !=
+  if (data::rebuildYearIndex(data::TableKind::Journal, values.dataFolder, journalTemplate) !=
       data::IndexRebuild::Done) {
     if (missing) *missing = journalTemplate;
     return std::nullopt;
   }
-  if (data::indexaufbau(data::TableKind::Plan, values.datenpfad, planTemplate) != data::IndexRebuild::Done) {
+  if (data::rebuildYearIndex(data::TableKind::Plan, values.dataFolder, planTemplate) != data::IndexRebuild::Done) {
     if (missing) *missing = planTemplate;
     return std::nullopt;
   }
   return names;
 }
 
-std::shared_ptr<dbase::Table> copyJournalTemplate(const std::string& datenpfad, const std::string& path) {
-  dbase::Table::copy(dbase::resolveCaseInsensitive(datenpfad, std::string(data::kJournalTemplate)), path);
+std::shared_ptr<dbase::Table> copyJournalTemplate(const std::string& dataFolder, const std::string& path) {
+  dbase::Table::copy(dbase::resolveCaseInsensitive(dataFolder, std::string(data::kJournalTemplate)), path);
   return dbase::Table::open(path, dbase::OpenMode::Exclusive);
 }
 
@@ -70,14 +70,14 @@ std::optional<NewYear> createYear(const util::ProgramValues& values, const std::
                                   std::string* missing) {
   const std::optional<NewYear> names = nextYearNames(values, year, missing);
   if (!names) return std::nullopt;
-  FolderChange change(values.datenpfad);
+  FolderChange change(values.dataFolder);
   // The plan first: a journal, by which a year is listed, never stands without its plan.
   const std::string planPath = change.stageTable(names->planName());
   const std::string journalPath = change.stageTable(names->journalName());
-  dbase::Table::copy(dbase::resolveCaseInsensitive(values.datenpfad, std::string(data::kPlanTemplate)), planPath);
+  dbase::Table::copy(dbase::resolveCaseInsensitive(values.dataFolder, std::string(data::kPlanTemplate)), planPath);
   dbase::Table::open(planPath, dbase::OpenMode::Exclusive)->addTags({{"cod", "COD"}, {"k", "K"}});
   {
-    const auto journal = copyJournalTemplate(values.datenpfad, journalPath);
+    const auto journal = copyJournalTemplate(values.dataFolder, journalPath);
     dbase::Record first = journal->blankRecord();
     data::writeScaled(first, data::journal::kNummer, 1, 0);
     first.setDate(first.requireField(data::journal::kDatum), data::fromQDate(QDate::currentDate()));
@@ -111,10 +111,10 @@ void HeaderEditor::save(const std::string& parish, const std::string& place, con
 }
 
 void openListedYear(util::ProgramValues& values, const YearLine& line) {
-  values.hauptdatei = "Kr" + line.year() + line.sequence() + ".dbf";
-  values.kontodatei = "Kw" + line.year() + line.sequence() + ".dbf";
+  values.journalFile = "Kr" + line.year() + line.sequence() + ".dbf";
+  values.planFile = "Kw" + line.year() + line.sequence() + ".dbf";
   try {
-    auto journal = dbase::Table::open(dbase::resolveCaseInsensitive(values.datenpfad, values.hauptdatei),
+    auto journal = dbase::Table::open(dbase::resolveCaseInsensitive(values.dataFolder, values.journalFile),
                                       dbase::OpenMode::Exclusive);
     journal->pack();
   } catch (const dbase::Error&) {

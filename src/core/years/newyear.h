@@ -40,7 +40,7 @@ std::optional<NewYear> nextYearNames(const util::ProgramValues& values, const st
 // A new journal at path: a full copy of the data folder's template journal, opened exclusively
 // without index, so that its rows are written fast; addNewJournalTags then gives it the tags
 // nummer, cod, datum and codd in one pass.
-std::shared_ptr<dbase::Table> copyJournalTemplate(const std::string& datenpfad, const std::string& path);
+std::shared_ptr<dbase::Table> copyJournalTemplate(const std::string& dataFolder, const std::string& path);
 void addNewJournalTags(dbase::Table& journal);
 
 // The header record of an account plan ("  PFAR", the first in code order): parish, place and

@@ -36,7 +36,7 @@ std::string standardPlanLine() {
 std::vector<YearLine> planChoiceLines(const util::ProgramValues& values) {
   std::vector<YearLine> lines;
   const std::string open =
-      std::string(data::yearOf(values.hauptdatei)) + std::string(data::sequenceOf(values.hauptdatei));
+      std::string(data::yearOf(values.journalFile)) + std::string(data::sequenceOf(values.journalFile));
   for (YearLine& line : buildYearList(values)) {
     if (line.year() + line.sequence() != open) lines.push_back(std::move(line));
   }
@@ -47,9 +47,9 @@ std::vector<YearLine> planChoiceLines(const util::ProgramValues& values) {
 std::string copyChosenPlan(const util::ProgramValues& values, const YearLine& line) {
   if (line.text.size() < 7) throw Error(ErrorCode::MissingFile, "Kein Kontenplan gewählt.");
   const std::string source =
-      dbase::resolveCaseInsensitive(values.datenpfad, "kw" + line.year() + line.sequence() + ".dbf");
+      dbase::resolveCaseInsensitive(values.dataFolder, "kw" + line.year() + line.sequence() + ".dbf");
   const std::string target =
-      dbase::resolveCaseInsensitive(values.datenpfad, data::planFileFor(values.hauptdatei));
+      dbase::resolveCaseInsensitive(values.dataFolder, data::planFileFor(values.journalFile));
   if (!dbase::fileExists(source))
     throw Error(ErrorCode::MissingFile,
                 "Die Datei " +
@@ -61,8 +61,8 @@ std::string copyChosenPlan(const util::ProgramValues& values, const YearLine& li
     dbase::View view(table);
     if (goToHeader(view)) header = data::readPlanRecord(view.current());
   }
-  const std::string kept = backupPlan(values.datenpfad, fileNameOf(target));
-  FolderChange change(values.datenpfad);
+  const std::string kept = backupPlan(values.dataFolder, fileNameOf(target));
+  FolderChange change(values.dataFolder);
   try {
     const std::string staged = change.stageTable(fileNameOf(target));
     dbase::Table::copyWithoutIndex(source, staged);

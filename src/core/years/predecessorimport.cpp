@@ -202,15 +202,15 @@ int64_t lireToCents(int64_t lire, int decimals) {
   return static_cast<int64_t>(quotient);
 }
 
-void convertPredecessorBackup(const std::string& backupFolder, const std::string& datenpfad,
+void convertPredecessorBackup(const std::string& backupFolder, const std::string& dataFolder,
                               const std::string& backupName, const std::string& targetName,
                               const std::string& outputFolder) {
-  const std::string output = outputFolder.empty() ? datenpfad : outputFolder;
+  const std::string output = outputFolder.empty() ? dataFolder : outputFolder;
   const std::string oldJournal = dbase::resolveCaseInsensitive(backupFolder, "KR" + backupName.substr(2));
   const std::string oldPlan = dbase::resolveCaseInsensitive(backupFolder, "KW" + backupName.substr(2));
   const std::string journalTemplate =
-      dbase::resolveCaseInsensitive(datenpfad, std::string(data::kJournalTemplate));
-  const std::string planTemplate = dbase::resolveCaseInsensitive(datenpfad, std::string(data::kPlanTemplate));
+      dbase::resolveCaseInsensitive(dataFolder, std::string(data::kJournalTemplate));
+  const std::string planTemplate = dbase::resolveCaseInsensitive(dataFolder, std::string(data::kPlanTemplate));
   convertJournal(oldJournal, journalTemplate, data::inFolder(output, targetName));
   convertPlan(oldPlan, planTemplate, data::inFolder(output, data::planFileFor(targetName)));
 }

@@ -24,7 +24,7 @@ int64_t lireToCents(int64_t lire, int decimals);
 // read. The templates kr000000.dbf and kw000000.dbf of the data folder give the layouts and the
 // standard records. Throws the engine's errors and years::Error; files already written are left
 // for the caller to remove.
-void convertPredecessorBackup(const std::string& backupFolder, const std::string& datenpfad,
+void convertPredecessorBackup(const std::string& backupFolder, const std::string& dataFolder,
                               const std::string& backupName, const std::string& targetName,
                               const std::string& outputFolder = {});
 

@@ -150,7 +150,7 @@ void saveYearTo(const std::string& sourceFolder, const std::string& journalName,
   }
 }
 
-RestoreResult restoreYear(const std::string& datenpfad, const std::string& backupJournal,
+RestoreResult restoreYear(const std::string& dataFolder, const std::string& backupJournal,
                           util::Prompter& prompter) {
   RestoreResult result;
   const fs::path chosen = fs::absolute(fs::path(backupJournal));
@@ -199,9 +199,9 @@ RestoreResult restoreYear(const std::string& datenpfad, const std::string& backu
   // plan is replaced. A converted backup is a new pair and takes the program's names.
   std::string t = currentFormat ? fs::path(journalPath).filename().string() : "kr" + digits + ".dbf";
   std::string planT = fs::path(planPath).filename().string();
-  if (anyExists(pairFiles(datenpfad, digits))) {
+  if (anyExists(pairFiles(dataFolder, digits))) {
     const std::string year = digits.substr(0, 4);
-    const int sequence = nextSequence(datenpfad, year);
+    const int sequence = nextSequence(dataFolder, year);
     if (sequence > 99) {
       prompter.showMessage(QStringLiteral("Für das Jahr ") + text(year) +
                            QStringLiteral(" gibt es bereits 99 Rechnungsjahre. ") + kNothingRestored);
@@ -214,13 +214,13 @@ RestoreResult restoreYear(const std::string& datenpfad, const std::string& backu
   }
   if (!currentFormat) planT = data::planFileFor(t);
   result.journalName = t;
-  if (anyExists(pairFiles(datenpfad, t.substr(2, 6)))) {  // the name was taken meanwhile
+  if (anyExists(pairFiles(dataFolder, t.substr(2, 6)))) {  // the name was taken meanwhile
     prompter.showMessage(QStringLiteral("Die Datei ") + upper(t) + QStringLiteral(" besteht bereits. ") +
                          kNothingRestored);
     return result;
   }
   try {
-    FolderChange change(datenpfad);
+    FolderChange change(dataFolder);
     try {
       // The plan first: a journal, by which a year is listed, never stands without its plan.
       const std::string newPlan = change.stageTable(planT);
@@ -228,7 +228,7 @@ RestoreResult restoreYear(const std::string& datenpfad, const std::string& backu
       if (!currentFormat) {
         prompter.showMessage(QStringLiteral(
             "Die Sicherungsdatei stammt von einer früheren Version! Die Datei wird umgewandelt ... "));
-        convertPredecessorBackup(folder, datenpfad, b, t, fs::path(newJournal).parent_path().string() + "/");
+        convertPredecessorBackup(folder, dataFolder, b, t, fs::path(newJournal).parent_path().string() + "/");
       } else {
         dbase::Table::copyWithoutIndex(planPath, newPlan);
         dbase::Table::open(newPlan, dbase::OpenMode::Exclusive)->addTags(data::plan::tags());
@@ -257,10 +257,10 @@ RestoreResult restoreYear(const std::string& datenpfad, const std::string& backu
   return result;
 }
 
-std::string deleteYear(const std::string& datenpfad, const std::string& journalName) {
-  const std::string kept = backupYearPair(datenpfad, journalName, QDateTime::currentDateTime(),
+std::string deleteYear(const std::string& dataFolder, const std::string& journalName) {
+  const std::string kept = backupYearPair(dataFolder, journalName, QDateTime::currentDateTime(),
                                           BackupKind::BeforeDeletion);
-  FolderChange change(datenpfad);
+  FolderChange change(dataFolder);
   // The journal first: the year leaves the list before its plan goes.
   change.removeTable(journalName);
   change.removeTable(data::planFileFor(journalName));

@@ -53,13 +53,13 @@ struct RestoreResult {
 // data folder is ever replaced); converts a backup without the field EA. The pair is put in place
 // together (FolderChange). The backup files are only read. Messages go through the prompter and
 // name the backup file.
-RestoreResult restoreYear(const std::string& datenpfad, const std::string& backupJournal,
+RestoreResult restoreYear(const std::string& dataFolder, const std::string& backupJournal,
                           util::Prompter& prompter);
 
 // Deletes the pair of journalName (.dbf and .mdx of journal and plan) after copying it to the
 // backups kept apart ("sicherung/gelöscht/", never rotated away); returns that folder. Both go
 // together or neither (FolderChange). Throws years::Error and the engine's errors (nothing deleted
 // then).
-std::string deleteYear(const std::string& datenpfad, const std::string& journalName);
+std::string deleteYear(const std::string& dataFolder, const std::string& journalName);
 
 }  // namespace years

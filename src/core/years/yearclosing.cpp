@@ -175,14 +175,14 @@ CarryPlan planFrom(CarryMode mode, const util::ProgramValues& values, const std:
   CarryPlan plan;
   plan.mode = mode;
   plan.values = values;
-  plan.sourceJournal = dbase::resolveCaseInsensitive(values.datenpfad, sourceName);
-  plan.sourcePlan = dbase::resolveCaseInsensitive(values.datenpfad, data::planFileFor(sourceName));
+  plan.sourceJournal = dbase::resolveCaseInsensitive(values.dataFolder, sourceName);
+  plan.sourcePlan = dbase::resolveCaseInsensitive(values.dataFolder, data::planFileFor(sourceName));
   return plan;
 }
 
 void aimAt(CarryPlan& plan, const YearLine& target) {
   plan.targetJournal =
-      dbase::resolveCaseInsensitive(plan.values.datenpfad, journalName(target.year(), target.sequence()));
+      dbase::resolveCaseInsensitive(plan.values.dataFolder, journalName(target.year(), target.sequence()));
   plan.targetLabel = lineLabel(target);
   plan.targetYear = std::stoi(target.year());
 }
@@ -247,7 +247,7 @@ namespace {
 // kill leaves no part of it in the data folder.
 CarryResult applyClosing(const CarryPlan& plan, util::Prompter& prompter) {
   CarryResult result;
-  const std::string& folder = plan.values.datenpfad;
+  const std::string& folder = plan.values.dataFolder;
   const std::string year = std::to_string(plan.targetYear);
   std::string journalName = "kr" + year + "??.dbf";
   try {
@@ -255,7 +255,7 @@ CarryResult applyClosing(const CarryPlan& plan, util::Prompter& prompter) {
     const std::optional<NewYear> names = nextYearNames(plan.values, year, &missing);
     if (!names) {
       prompter.showMessage(
-          data::missingFileMessage(missing, online::serverAddress(plan.values.programmordner)));
+          data::missingFileMessage(missing, online::serverAddress(plan.values.programFolder)));
       result.outcome = CarryResult::Outcome::TemplateMissing;
       return result;
     }
@@ -293,14 +293,14 @@ CarryResult applyIntoExisting(const CarryPlan& plan, util::Prompter& prompter) {
   CarryResult result;
   const std::string targetName = fileNameOf(plan.targetJournal);
   try {
-    result.backupFolder = backupYearPair(plan.values.datenpfad, targetName);
+    result.backupFolder = backupYearPair(plan.values.dataFolder, targetName);
   } catch (const std::exception& e) {
     prompter.showError(failureText(e) + QStringLiteral("\n\nDer Übertrag wurde nicht ausgeführt. ") +
                        kNothingChanged);
     return result;
   }
   try {
-    FolderChange change(plan.values.datenpfad);
+    FolderChange change(plan.values.dataFolder);
     try {
       const std::string staged = change.stageTable(targetName);
       copyFileDurably(plan.targetJournal, staged);
@@ -366,7 +366,7 @@ UpdateCheck checkCarryForward(const util::ProgramValues& values, const YearLine&
   std::optional<std::string> openingText;
   try {
     const data::Entries journal = data::readJournal(
-        dbase::resolveCaseInsensitive(values.datenpfad, journalName(target.year(), target.sequence())));
+        dbase::resolveCaseInsensitive(values.dataFolder, journalName(target.year(), target.sequence())));
     for (const data::JournalEntry& e : journal) {
       if (e.eroeffnung == data::journal::kOpening) {
         openingText = e.text;
@@ -383,7 +383,7 @@ UpdateCheck checkCarryForward(const util::ProgramValues& values, const YearLine&
   }
   check.sourceJournal = nameFromText(*openingText);
   if (const std::optional<std::string> named = sourceJournalNamedIn(*openingText)) {
-    const std::string path = dbase::resolveCaseInsensitive(values.datenpfad, *named);
+    const std::string path = dbase::resolveCaseInsensitive(values.dataFolder, *named);
     try {
       dbase::Table::openWithoutIndex(path, dbase::OpenMode::ReadOnly);
       check.result = UpdateCheck::Result::UpdateFromSource;

@@ -16,25 +16,25 @@ namespace years {
 namespace {
 
 std::shared_ptr<dbase::Table> openJournal(const util::ProgramValues& values, const std::string& name) {
-  const std::string path = data::inFolder(values.datenpfad, name);
+  const std::string path = data::inFolder(values.dataFolder, name);
   try {
     return dbase::Table::open(path, dbase::OpenMode::Shared);
   } catch (const dbase::Error& e) {
     if (!e.needsIndexRebuild()) throw;
   }
-  data::indexaufbau(data::TableKind::Journal, values.datenpfad, name);
+  data::rebuildYearIndex(data::TableKind::Journal, values.dataFolder, name);
   return dbase::Table::open(path, dbase::OpenMode::Shared);
 }
 
 std::shared_ptr<dbase::Table> openPlan(const util::ProgramValues& values, const std::string& name) {
-  data::indexaufbau(data::TableKind::Plan, values.datenpfad, name);
-  const std::string path = dbase::resolveCaseInsensitive(values.datenpfad, name);
+  data::rebuildYearIndex(data::TableKind::Plan, values.dataFolder, name);
+  const std::string path = dbase::resolveCaseInsensitive(values.dataFolder, name);
   try {
     return dbase::Table::open(path, dbase::OpenMode::Shared);
   } catch (const dbase::Error& e) {
     if (!e.needsIndexRebuild()) throw;
   }
-  data::indexaufbau(data::TableKind::Plan, values.datenpfad, name);
+  data::rebuildYearIndex(data::TableKind::Plan, values.dataFolder, name);
   return dbase::Table::open(path, dbase::OpenMode::Shared);
 }
 
@@ -49,7 +49,7 @@ std::string yearLineText(const std::string& journalName, const std::string& pari
 }
 
 std::vector<YearLine> buildYearList(const util::ProgramValues& values) {
-  const QDir dir(QString::fromStdString(values.datenpfad));
+  const QDir dir(QString::fromStdString(values.dataFolder));
   const QStringList names =
       dir.entryList({QStringLiteral("kr*.dbf")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
   std::vector<std::string> sorted;
@@ -57,7 +57,7 @@ std::vector<YearLine> buildYearList(const util::ProgramValues& values) {
     const std::string name = qname.toStdString();
     if (data::equalsIgnoreCaseCp1252(name, data::kJournalTemplate)) continue;
     const std::string planName = data::planFileFor(name);
-    if (!dbase::fileExists(dbase::resolveCaseInsensitive(values.datenpfad, planName))) continue;
+    if (!dbase::fileExists(dbase::resolveCaseInsensitive(values.dataFolder, planName))) continue;
     const auto journal = openJournal(values, name);
     const auto plan = openPlan(values, planName);
     dbase::View header(plan);
@@ -72,8 +72,8 @@ std::vector<YearLine> buildYearList(const util::ProgramValues& values) {
   return lines;
 }
 
-int nextSequence(const std::string& datenpfad, const std::string& year) {
-  const QDir dir(QString::fromStdString(datenpfad));
+int nextSequence(const std::string& dataFolder, const std::string& year) {
+  const QDir dir(QString::fromStdString(dataFolder));
   const QString prefix = QString::fromStdString(year);
   int highest = 0;
   for (const QString& name : dir.entryList({QStringLiteral("kr*"), QStringLiteral("kw*")}, QDir::Files,

@@ -26,6 +26,6 @@ std::vector<YearLine> buildYearList(const util::ProgramValues& values);
 
 // The sequence number for a new pair of year: 1 + the highest of every kr/kw file of that year
 // in the data folder, listed or not (a journal without its plan still holds its number).
-int nextSequence(const std::string& datenpfad, const std::string& year);
+int nextSequence(const std::string& dataFolder, const std::string& year);
 
 }  // namespace years

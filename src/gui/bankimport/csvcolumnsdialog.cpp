@@ -29,7 +29,7 @@ void selectColumn(QComboBox* box, int column) {
 
 }  // namespace
 
-CsvColumnsDialog::CsvColumnsDialog(const QByteArray& bytes, const CsvLayout& start, int skala, QWidget* parent)
+CsvColumnsDialog::CsvColumnsDialog(const QByteArray& bytes, const CsvLayout& start, int scale, QWidget* parent)
     : QDialog(parent), bytes_(bytes) {
   setObjectName(QStringLiteral("CsvColumnsDialog"));
   setWindowTitle(QStringLiteral("CSV-Spalten zuordnen"));
@@ -109,7 +109,7 @@ CsvColumnsDialog::CsvColumnsDialog(const QByteArray& bytes, const CsvLayout& sta
   connect(headerLineBox, &QSpinBox::valueChanged, this, [this] { showPreview(); });
 
   resize(1000, 560);
-  util::scaleWindow(*this, skala);
+  util::scaleWindow(*this, scale);
 }
 
 QList<QComboBox*> CsvColumnsDialog::columnBoxes() const {

@@ -18,7 +18,7 @@ class CsvColumnsDialog : public QDialog {
   Q_OBJECT
 
  public:
-  CsvColumnsDialog(const QByteArray& bytes, const CsvLayout& start, int skala, QWidget* parent = nullptr);
+  CsvColumnsDialog(const QByteArray& bytes, const CsvLayout& start, int scale, QWidget* parent = nullptr);
 
   // The layout as the controls show it.
   CsvLayout layout() const;

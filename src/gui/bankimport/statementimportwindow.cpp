@@ -73,7 +73,7 @@ QString shown(const std::string& code) {
 StatementImportWindow::StatementImportWindow(app::MainWindow& main, app::AccountChoiceWindow& accountChoice)
     : QDialog(&main), main_(main), accountChoice_(accountChoice) {
   const util::ProgramValues& values = main.values();
-  year_ = std::make_unique<ImportYear>(values.datenpfad, values.hauptdatei, values.kontodatei);
+  year_ = std::make_unique<ImportYear>(values.dataFolder, values.journalFile, values.planFile);
   setObjectName(QStringLiteral("StatementImportWindow"));
   setWindowTitle(QStringLiteral("Kontoauszug einlesen"));
   auto* outer = new QVBoxLayout(this);
@@ -164,7 +164,7 @@ StatementImportWindow::StatementImportWindow(app::MainWindow& main, app::Account
   connect(proposalTable, &QTableWidget::currentCellChanged, this, [this](int row) { showRow(row); });
 
   resize(1100, 650);
-  util::scaleWindow(*this, values.skala);
+  util::scaleWindow(*this, values.scale);
   fillTable();
 }
 
@@ -216,7 +216,7 @@ bool StatementImportWindow::editCsvColumns() {
   if (!file_.csv) return false;
   CsvLayout start = file_.layout.value_or(detectCsvLayout(file_.csvBytes).value_or(CsvLayout{}));
   if (!file_.layout && !detectCsvLayout(file_.csvBytes)) start.utf8 = looksLikeUtf8(file_.csvBytes);
-  CsvColumnsDialog dialog(file_.csvBytes, start, main_.values().skala, this);
+  CsvColumnsDialog dialog(file_.csvBytes, start, main_.values().scale, this);
   const int result = util::execModal(dialog);
   activateWindow();  // back from the column dialog, the keys belong here again
   if (result != QDialog::Accepted) return false;
@@ -495,10 +495,10 @@ void importStatement(app::MainWindow& main, app::AccountChoiceWindow& accountCho
     util::prompter().showError(QString::fromUtf8(e.what()));
   }
   try {
-    main.views().openJournal(dbase::resolveCaseInsensitive(values.datenpfad, values.hauptdatei));
+    main.views().openJournal(dbase::resolveCaseInsensitive(values.dataFolder, values.journalFile));
     main.logic().changeOrder(main.logic().order());
     main.views().journal().last();
-    values.eintraege = std::to_string(main.views().journalTable()->liveCount());
+    values.entryCountText = std::to_string(main.views().journalTable()->liveCount());
   } catch (const std::exception&) {
     // The activation opens the year again and says what stands in the way.
     main.activate();

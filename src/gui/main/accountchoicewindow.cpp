@@ -165,7 +165,7 @@ AccountChoiceWindow::AccountChoiceWindow(MainWindow& main)
   });
 
   resize(1000, 650);
-  util::scaleWindow(*this, main.values().skala);
+  util::scaleWindow(*this, main.values().scale);
   setWindowState(windowState() | Qt::WindowMaximized);
 }
 

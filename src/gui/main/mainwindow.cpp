@@ -31,7 +31,7 @@
 #include "core/journal/yearopening.h"
 #include "core/online/serversettings.h"
 #include "core/util/datafolder.h"
-#include "core/util/dialogsprache.h"
+#include "core/util/dialoglanguage.h"
 #include "core/util/error.h"
 #include "core/util/programinfo.h"
 #include "core/util/prompter.h"
@@ -95,8 +95,8 @@ MainWindow::MainWindow(const std::string& programFolder, QWidget* parent)
     : QMainWindow(parent), logic_(values_, views_) {
   setObjectName(QStringLiteral("MainWindow"));
   setWindowTitle(QString::fromUtf8(util::kMainCaption));
-  values_.heute = data::fromQDate(QDate::currentDate());
-  values_.grLinie = "1";
+  values_.today = data::fromQDate(QDate::currentDate());
+  values_.frameLines = "1";
 
   auto* central = new QWidget;
   auto* outer = new QVBoxLayout(central);
@@ -144,7 +144,7 @@ MainWindow::MainWindow(const std::string& programFolder, QWidget* parent)
 
   auto* bottom = new QHBoxLayout;
   orderBox = util::named(new QComboBox, "orderBox", QStringLiteral("Reihenfolge"));
-  for (JournalOrder order : {JournalOrder::Nummern, JournalOrder::Code, JournalOrder::Datum})
+  for (JournalOrder order : {JournalOrder::ByNumber, JournalOrder::ByCode, JournalOrder::ByDate})
     orderBox->addItem(orderText(order));
   orderBox->setToolTip(QString::fromUtf8("Ändern der Reihenfolge"));
   connect(orderBox, &QComboBox::activated, this, [this] { changeOrder(); });
@@ -169,11 +169,11 @@ MainWindow::MainWindow(const std::string& programFolder, QWidget* parent)
   planChoice_ = new years::PlanChoiceWindow(values_, this);
 
   titleLabel->setText(QStringLiteral("Windows - Vizavodorodiriv"));
-  values_.programmordner = programFolder;
-  values_.datenpfad = util::dataFolderFor(programFolder);
-  data::readSettings(values_.datenpfad, values_);
+  values_.programFolder = programFolder;
+  values_.dataFolder = util::dataFolderFor(programFolder);
+  data::readSettings(values_.dataFolder, values_);
   resize(1000, 700);
-  util::scaleWindow(*this, values_.skala);
+  util::scaleWindow(*this, values_.scale);
   buildUtilities();
   setWindowState(windowState() | Qt::WindowMaximized);
   updateEnabled();
@@ -483,8 +483,8 @@ void MainWindow::activate() {
     while (!number.empty() && number.back() == ' ') number.pop_back();
     return number;
   }();
-  util::dialogsprache(1);
-  values_.neueingabe = false;
+  util::setDialogLanguage(1);
+  values_.newEntryMode = false;
   // A value still being typed belongs to the year it was typed in.
   util::PendingEditGuard::commitAll();
   closeOverlays();
@@ -504,7 +504,7 @@ void MainWindow::activate() {
     if (opened.result == YearOpening::Result::FileMissing) {
       if (yearFiles_) yearFiles_->hideEditPanel();
       util::prompter().showMessage(
-          data::missingFileMessage(opened.missingFile, online::serverAddress(values_.programmordner)));
+          data::missingFileMessage(opened.missingFile, online::serverAddress(values_.programFolder)));
       terminate();
       return;
     }
@@ -531,7 +531,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     model_.setTable(nullptr, logic_.order());
     views_.closeAll();
     try {
-      data::writeSettings(values_.datenpfad, values_);
+      data::writeSettings(values_.dataFolder, values_);
     } catch (const std::exception& e) {
       showError(QString::fromUtf8(e.what()));
     }
@@ -573,7 +573,7 @@ void MainWindow::editPlan() {
   if (!views_.journalOpen()) return;
   views_.closePlan();
   util::execModal(*planEditor_);
-  views_.openPlan(dbase::resolveCaseInsensitive(values_.datenpfad, values_.kontodatei));
+  views_.openPlan(dbase::resolveCaseInsensitive(values_.dataFolder, values_.planFile));
   refresh();
 }
 
@@ -592,7 +592,7 @@ void MainWindow::reorganiseJournal() {
     const YearOpening result = reorganise(values_, views_);
     if (result.result == YearOpening::Result::FileMissing) {
       util::prompter().showMessage(
-          data::missingFileMessage(result.missingFile, online::serverAddress(values_.programmordner)));
+          data::missingFileMessage(result.missingFile, online::serverAddress(values_.programFolder)));
       terminate();
       return;
     }
@@ -623,7 +623,7 @@ void MainWindow::changeOrder() {
 
 void MainWindow::showPrintMenu() {
   // Item 5 of the statement box: the year's files go to the diocesan office.
-  print::PrintWindow& window = print::printWindow(this, values_.skala);
+  print::PrintWindow& window = print::printWindow(this, values_.scale);
   window.setUploadAction([this, &window] { online::showUploadWindow(values_, &window); });
   print::showPrintWindow(this, values_);
   refresh();

@@ -449,7 +449,7 @@ void MainWindow::leaveAmountInput() {
   showOverlay(amountInput, false);
   refresh();
   ++focusMoves_;
-  if (values_.neueingabe)
+  if (values_.newEntryMode)
     newEntry();
   else
     focusControl(dateField);

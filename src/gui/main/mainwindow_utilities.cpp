@@ -31,11 +31,11 @@ namespace app {
 namespace h = util::help;
 
 void MainWindow::buildUtilities() {
-  help_ = std::make_unique<util::HelpViewer>(values_.programmordner, util::kHelpFile, this);
+  help_ = std::make_unique<util::HelpViewer>(values_.programFolder, util::kHelpFile, this);
   helpKey_ = std::make_unique<util::HelpKey>(*help_);
   settingsWindow = new util::SettingsWindow(values_, this);
   datePickerWindow = new util::DatePickerWindow(this);
-  infoWindow = new util::InfoWindow(values_.skala, this);
+  infoWindow = new util::InfoWindow(values_.scale, this);
   calculatorWindow = new util::CalculatorWindow(this);
 
   util::setHelpContext(this, h::kMainWindow);
@@ -76,7 +76,7 @@ void MainWindow::buildUtilities() {
   wire("manualAction", [this] { openManual(); });
   connect(manualButton, &QPushButton::clicked, this, [this] { openManual(); });
   connect(guidelinesButton, &QPushButton::clicked, this,
-          [this] { util::openProgramDocument(values_.programmordner, util::kGuidelinesDocument); });
+          [this] { util::openProgramDocument(values_.programFolder, util::kGuidelinesDocument); });
   connect(datePickerButton, &QToolButton::clicked, this, [this] { pickDate(); });
 }
 
@@ -96,7 +96,7 @@ void MainWindow::setWindowHelp() {
 
 void MainWindow::openManual() {
   // The manual fetched from the office; while there is none, the one made from the help pages.
-  const std::string& folder = values_.programmordner;
+  const std::string& folder = values_.programFolder;
   const bool downloaded = dbase::fileExists(dbase::resolveCaseInsensitive(folder, util::kManualDocument));
   const bool ownManual = dbase::fileExists(dbase::resolveCaseInsensitive(folder, util::kHelpManual));
   util::openProgramDocument(folder, !downloaded && ownManual ? util::kHelpManual : util::kManualDocument);

@@ -8,7 +8,7 @@
 
 #include "core/util/datafolder.h"
 #include "core/util/folderlock.h"
-#include "core/util/dialogsprache.h"
+#include "core/util/dialoglanguage.h"
 #include "core/util/programinfo.h"
 #include "core/util/prompter.h"
 #include "core/years/folderchange.h"
@@ -52,7 +52,7 @@ std::unique_ptr<util::DataFolderLock> holdDataFolder(const std::string& dataFold
 
 int run() {
   QApplication::setApplicationName(QString::fromUtf8(util::kApplicationTitle));
-  util::dialogsprache(1);
+  util::setDialogLanguage(1);
   QTranslator qtTexts;
   if (qtTexts.load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),
                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

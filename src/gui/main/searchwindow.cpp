@@ -83,7 +83,7 @@ SearchWindow::SearchWindow(MainWindow& main) : QDialog(&main), main_(main) {
   textRadio->setChecked(true);
   connect(findNextButton, &QPushButton::clicked, this, [this] { findNext(); });
   connect(closeButton, &QPushButton::clicked, this, [this] { accept(); });
-  util::scaleWindow(*this, main.values().skala);
+  util::scaleWindow(*this, main.values().scale);
   wrapLabel->setMinimumHeight(2 * wrapLabel->fontMetrics().lineSpacing());
   setFixedSize(sizeHint().expandedTo(QSize(360, 0)));
 }
@@ -102,8 +102,8 @@ void SearchWindow::start() {
 }
 
 JournalSearch::Kind SearchWindow::kind() const {
-  if (numberRadio->isChecked()) return JournalSearch::Kind::Nummer;
-  if (dateRadio->isChecked()) return JournalSearch::Kind::Datum;
+  if (numberRadio->isChecked()) return JournalSearch::Kind::Number;
+  if (dateRadio->isChecked()) return JournalSearch::Kind::Date;
   return JournalSearch::Kind::Text;
 }
 

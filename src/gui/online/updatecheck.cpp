@@ -70,7 +70,7 @@ ProgressWindow& showProgress() {
 void runUpdate(const util::ProgramValues& values, const ServerSettings& settings,
                const std::string& published, const std::string& own, const std::string& publicKey) {
   ProgressWindow& window = showProgress();
-  const InstallFolders folders{values.programmordner, values.datenpfad};
+  const InstallFolders folders{values.programFolder, values.dataFolder};
   bool replaced = false;
   try {
     const util::WaitCursor cursor;
@@ -97,7 +97,7 @@ void runUpdate(const util::ProgramValues& values, const ServerSettings& settings
             "%2\n\nDas Programm wird nun neu gestartet.")
             .arg(version, data::installationPage(settings.httpAuthority())));
   }
-  programRestarter().restart(values.programmordner + kProgramFile);
+  programRestarter().restart(values.programFolder + kProgramFile);
 }
 
 struct QuietCheckState {
@@ -126,7 +126,7 @@ void offerUpdate(const util::ProgramValues& values, const ServerSettings& settin
   // A build without a key could install nothing: no question, no download, no restart, and the
   // quiet checks say so once in a run.
   if (publicKey.size() != kPublicKeyBytes) {
-    if (quietState().toldAboutAdministrator.insert(values.programmordner).second || asked)
+    if (quietState().toldAboutAdministrator.insert(values.programFolder).second || asked)
       prompter.showMessage(QString::fromUtf8(kAdministratorUpdates).arg(ownText, publishedText));
     return;
   }
@@ -201,7 +201,7 @@ void checkForUpdate(const util::ProgramValues& values, CheckMode mode, const std
   const bool asked = mode == CheckMode::Asked;
   ServerSettings settings;
   try {
-    settings = installationSettings(values.programmordner, ServerUse::Download);
+    settings = installationSettings(values.programFolder, ServerUse::Download);
   } catch (const Error& e) {
     if (asked) util::prompter().showMessage(QString::fromUtf8(e.what()));
     return;
@@ -228,11 +228,11 @@ void waitForQuietCheck() {
 }
 
 void downloadMissingDocuments(const util::ProgramValues& values) {
-  const InstallFolders folders{values.programmordner, values.datenpfad};
+  const InstallFolders folders{values.programFolder, values.dataFolder};
   if (!documentsMissing(folders)) return;
   ServerSettings settings;
   try {
-    settings = installationSettings(values.programmordner, ServerUse::Download);
+    settings = installationSettings(values.programFolder, ServerUse::Download);
   } catch (const Error&) {
     return;  // an installation without a server fetches nothing
   }

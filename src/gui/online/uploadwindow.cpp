@@ -107,15 +107,15 @@ void UploadWindow::startUpload() {
   // Without the server's settings nothing is copied or sent.
   ServerSettings settings;
   try {
-    settings = installationSettings(values_->programmordner, ServerUse::Upload);
+    settings = installationSettings(values_->programFolder, ServerUse::Upload);
   } catch (const Error& e) {
     prompter.showMessage(QString::fromUtf8(e.what()));
     return;
   }
   UploadRequest request;
-  request.datenpfad = values_->datenpfad;
-  request.hauptdatei = values_->hauptdatei;
-  request.kontodatei = values_->kontodatei;
+  request.dataFolder = values_->dataFolder;
+  request.journalFile = values_->journalFile;
+  request.planFile = values_->planFile;
   request.email = emailEdit->text();
   request.remarks = memoLines(remarksEdit->toPlainText());
   const std::string firstCode = codes_();

@@ -75,7 +75,7 @@ void uncheck(QRadioButton* r) {
 
 }  // namespace
 
-PrintWindow::PrintWindow(QWidget* parent, int skala) : QDialog(parent) {
+PrintWindow::PrintWindow(QWidget* parent, int scale) : QDialog(parent) {
   setObjectName(QStringLiteral("printWindow"));
   setWindowTitle(QStringLiteral("Vidozezi: Bildschirm - Drucken"));
   setWindowState(windowState() | Qt::WindowMaximized);
@@ -232,7 +232,7 @@ PrintWindow::PrintWindow(QWidget* parent, int skala) : QDialog(parent) {
   accountSelectionDialog_ = new AccountSelectionDialog(this);
   for (QWidget* w :
        std::initializer_list<QWidget*>{this, journalRangeDialog_, accountSelectionDialog_, exportWindow_})
-    util::scaleWindow(*w, skala);
+    util::scaleWindow(*w, scale);
 
   connect(startButton_, &QPushButton::clicked, this, &PrintWindow::startList);
   connect(formStartButton_, &QPushButton::clicked, this, &PrintWindow::startForms);
@@ -282,7 +282,7 @@ void PrintWindow::showEvent(QShowEvent* event) {
 }
 
 data::YearData& PrintWindow::year() {
-  if (!year_) year_ = std::make_unique<data::YearData>(values_.datenpfad, values_.hauptdatei, values_.kontodatei);
+  if (!year_) year_ = std::make_unique<data::YearData>(values_.dataFolder, values_.journalFile, values_.planFile);
   return *year_;
 }
 
@@ -582,7 +582,7 @@ void PrintWindow::startForms() {
     engine_.header = year().header();
     const statement::FormSource source{
         year().journal(), year().plan(),
-        statement::formTitle(year().plan(), std::string(data::yearOf(values_.hauptdatei)), values_.version)};
+        statement::formTitle(year().plan(), std::string(data::yearOf(values_.journalFile)), values_.version)};
     FormOutput output(*this);
     statement::produceForms(engine_, source, choice, output);
   } catch (const std::exception& e) {
@@ -694,14 +694,14 @@ void PrintWindow::showError(const std::exception& e) {
   util::prompter().showError(QString::fromUtf8(e.what()));
 }
 
-PrintWindow& printWindow(QWidget* parent, int skala) {
+PrintWindow& printWindow(QWidget* parent, int scale) {
   static QPointer<PrintWindow> window;
-  if (!window) window = new PrintWindow(parent, skala);
+  if (!window) window = new PrintWindow(parent, scale);
   return *window;
 }
 
 int showPrintWindow(QWidget* parent, const util::ProgramValues& values) {
-  PrintWindow& window = printWindow(parent, values.skala);
+  PrintWindow& window = printWindow(parent, values.scale);
   window.setProgramValues(values);
   return util::execModal(window);
 }

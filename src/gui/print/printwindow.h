@@ -37,7 +37,7 @@ class PrintWindow : public QDialog {
   Q_OBJECT
  public:
   // Scaled at creation by the window scale factor of Skala, as are its two dialogs.
-  explicit PrintWindow(QWidget* parent = nullptr, int skala = 100);
+  explicit PrintWindow(QWidget* parent = nullptr, int scale = 100);
   ~PrintWindow() override;
 
   // The open year and the settings the lists use; read again at every start.
@@ -174,7 +174,7 @@ class PrintWindow : public QDialog {
 
 // The print window of the program ("Dru&ckmenü", "&Anzeige-Druck" of the main window):
 // created once with the main window as parent, shown modally for the open year.
-PrintWindow& printWindow(QWidget* parent, int skala);
+PrintWindow& printWindow(QWidget* parent, int scale);
 int showPrintWindow(QWidget* parent, const util::ProgramValues& values);
 
 }  // namespace print

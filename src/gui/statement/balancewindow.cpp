@@ -276,8 +276,8 @@ QStringList BalanceWindow::rowTexts() const {
 }
 
 void showBalanceWindow(const util::ProgramValues& values, QWidget* parent) {
-  BalanceWindow window(dbase::resolveCaseInsensitive(values.datenpfad, values.hauptdatei),
-                       dbase::resolveCaseInsensitive(values.datenpfad, values.kontodatei), parent);
+  BalanceWindow window(dbase::resolveCaseInsensitive(values.dataFolder, values.journalFile),
+                       dbase::resolveCaseInsensitive(values.dataFolder, values.planFile), parent);
   util::execModal(window);
 }
 

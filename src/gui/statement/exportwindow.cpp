@@ -109,9 +109,9 @@ void ExportWindow::runExport() {
   progressBar_->setValue(0);
   try {
     util::WaitCursor wait;
-    data::YearData year(values_.datenpfad, values_.hauptdatei, values_.kontodatei);
-    const QString yearText = data::fromCp1252(data::yearOf(values_.kontodatei)) + QStringLiteral("/") +
-                             data::fromCp1252(data::sequenceOf(values_.kontodatei));
+    data::YearData year(values_.dataFolder, values_.journalFile, values_.planFile);
+    const QString yearText = data::fromCp1252(data::yearOf(values_.planFile)) + QStringLiteral("/") +
+                             data::fromCp1252(data::sequenceOf(values_.planFile));
     const Workbook book = buildWorkbook(year.journal(), year.plan(), yearText,
                                         [this](int done, int total) { showProgress(done, total); });
     writtenFile_ = write(book);

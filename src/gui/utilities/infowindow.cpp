@@ -13,7 +13,7 @@
 
 namespace util {
 
-InfoWindow::InfoWindow(int skala, QWidget* parent)
+InfoWindow::InfoWindow(int scale, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName(QStringLiteral("InfoWindow"));
   setWindowTitle(QString::fromUtf8("Info - ") + QString::fromUtf8(kApplicationTitle));
@@ -53,7 +53,7 @@ InfoWindow::InfoWindow(int skala, QWidget* parent)
   buttons->addStretch(1);
   outer->addLayout(buttons);
   resize(sizeHint());
-  scaleWindow(*this, skala);
+  scaleWindow(*this, scale);
   okButton->setFocus();
 }
 

@@ -13,8 +13,8 @@ class InfoWindow : public QDialog {
   Q_OBJECT
 
  public:
-  // skala: the screen scale the window is scaled by at its creation.
-  explicit InfoWindow(int skala, QWidget* parent = nullptr);
+  // scale: the screen scale the window is scaled by at its creation.
+  explicit InfoWindow(int scale, QWidget* parent = nullptr);
 
   QLabel* programNameLabel = nullptr;
   QLabel* dioceseLabel = nullptr;

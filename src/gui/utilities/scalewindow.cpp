@@ -12,14 +12,14 @@
 
 namespace util {
 
-void scaleWindow(QWidget& window, int skala) {
+void scaleWindow(QWidget& window, int scale) {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen) return;
-  scaleWindow(window, skala, screen->geometry(), screen->availableGeometry());
+  scaleWindow(window, scale, screen->geometry(), screen->availableGeometry());
 }
 
-void scaleWindow(QWidget& window, int skala, const QRect& screen, const QRect& available) {
-  const int wanted = windowScale(screen.height(), skala);
+void scaleWindow(QWidget& window, int scale, const QRect& screen, const QRect& available) {
+  const int wanted = windowScale(screen.height(), scale);
   if (wanted == 100 || wanted <= 0) return;
   // A frame around the window takes some room too.
   const QSize room(available.width() - 16, available.height() - 40);

@@ -10,7 +10,7 @@ namespace util {
 // Only where its controls at that size would not fit on the screen at all is the text taken
 // down, to the largest size at which they do; so every step of Skala shows, up to what the
 // screen can hold.
-void scaleWindow(QWidget& window, int skala);
-void scaleWindow(QWidget& window, int skala, const QRect& screen, const QRect& available);
+void scaleWindow(QWidget& window, int scale);
+void scaleWindow(QWidget& window, int scale, const QRect& screen, const QRect& available);
 
 }  // namespace util

@@ -114,7 +114,7 @@ SettingsWindow::SettingsWindow(ProgramValues& values, QWidget* parent)
   outer->addStretch(2);
 
   resize(800, 500);
-  scaleWindow(*this, values_.skala);
+  scaleWindow(*this, values_.scale);
   setWindowState(windowState() | Qt::WindowMaximized);
   PendingEditGuard::add(this);
 }
@@ -124,12 +124,12 @@ SettingsWindow::~SettingsWindow() { PendingEditGuard::remove(this); }
 void SettingsWindow::activate() {
   setHelpContext(this, help::kSettingsWindow);
   const QLocale locale = data::numberLocale();
-  topMarginEdit->setText(marginText(values_.seiteOben, locale));
-  bottomMarginEdit->setText(marginText(values_.seiteUnten, locale));
-  scaleEdit->setText(QString::number(values_.skala));
-  screenFontEdit->setText(data::fromCp1252(values_.bildschirmfont));
-  printFontEdit->setText(data::fromCp1252(values_.druckfont));
-  frameLinesBox->setChecked(values_.grLinie == "1");
+  topMarginEdit->setText(marginText(values_.pageTop, locale));
+  bottomMarginEdit->setText(marginText(values_.pageBottom, locale));
+  scaleEdit->setText(QString::number(values_.scale));
+  screenFontEdit->setText(data::fromCp1252(values_.screenFont));
+  printFontEdit->setText(data::fromCp1252(values_.printerFont));
+  frameLinesBox->setChecked(values_.frameLines == "1");
   for (QLabel* message : {topMarginMessage, bottomMarginMessage, scaleMessage}) message->clear();
   pending_ = nullptr;
   left_ = nullptr;
@@ -149,19 +149,19 @@ void SettingsWindow::cancel() {
   // Nothing typed since the window opened stays, and no exit runs on the way out.
   pending_ = nullptr;
   left_ = focusedEdit();
-  values_.seiteOben = atOpen_.seiteOben;
-  values_.seiteUnten = atOpen_.seiteUnten;
-  values_.grLinie = atOpen_.grLinie;
-  values_.skala = atOpen_.skala;
-  values_.bildschirmfont = atOpen_.bildschirmfont;
-  values_.druckfont = atOpen_.druckfont;
+  values_.pageTop = atOpen_.pageTop;
+  values_.pageBottom = atOpen_.pageBottom;
+  values_.frameLines = atOpen_.frameLines;
+  values_.scale = atOpen_.scale;
+  values_.screenFont = atOpen_.screenFont;
+  values_.printerFont = atOpen_.printerFont;
   done(QDialog::Rejected);
 }
 
 void SettingsWindow::finish() {
   if (!leavePending()) return;
-  values_.grLinie = frameLinesBox->isChecked() ? "1" : "0";
-  if (marginsAcceptable(values_.seiteOben, values_.seiteUnten)) {
+  values_.frameLines = frameLinesBox->isChecked() ? "1" : "0";
+  if (marginsAcceptable(values_.pageTop, values_.pageBottom)) {
     done(QDialog::Accepted);
     return;
   }
@@ -181,19 +181,19 @@ void SettingsWindow::leaveMargin(QLineEdit* edit, QLabel* message, int& margin) 
   edit->setText(kept);
 }
 
-void SettingsWindow::leaveTopMargin() { leaveMargin(topMarginEdit, topMarginMessage, values_.seiteOben); }
+void SettingsWindow::leaveTopMargin() { leaveMargin(topMarginEdit, topMarginMessage, values_.pageTop); }
 
 void SettingsWindow::leaveBottomMargin() {
-  leaveMargin(bottomMarginEdit, bottomMarginMessage, values_.seiteUnten);
+  leaveMargin(bottomMarginEdit, bottomMarginMessage, values_.pageBottom);
 }
 
 bool SettingsWindow::leaveScale() {
   const QString typed = scaleEdit->text();
   scaleMessage->clear();
-  switch (applyScale(values_.skala, typed)) {
+  switch (applyScale(values_.scale, typed)) {
     case ScaleInput::NotANumber:
-      scaleMessage->setText(rejectionText(typed, QString::number(values_.skala) + QStringLiteral(" %")));
-      scaleEdit->setText(QString::number(values_.skala));
+      scaleMessage->setText(rejectionText(typed, QString::number(values_.scale) + QStringLiteral(" %")));
+      scaleEdit->setText(QString::number(values_.scale));
       return false;
     case ScaleInput::Changed:
       prompter().showMessage(QString::fromUtf8(kRestartMessage));
@@ -212,10 +212,10 @@ bool SettingsWindow::leaveScale() {
 }
 
 void SettingsWindow::leaveScreenFont() {
-  values_.bildschirmfont = fontNumberFromText(screenFontEdit->text());
+  values_.screenFont = fontNumberFromText(screenFontEdit->text());
 }
 
-void SettingsWindow::leavePrintFont() { values_.druckfont = fontNumberFromText(printFontEdit->text()); }
+void SettingsWindow::leavePrintFont() { values_.printerFont = fontNumberFromText(printFontEdit->text()); }
 
 bool SettingsWindow::leave(QLineEdit* edit) {
   if (edit == topMarginEdit) leaveTopMargin();

@@ -93,7 +93,7 @@ PlanChoiceWindow::PlanChoiceWindow(util::ProgramValues& values, QWidget* parent)
   connect(cancelButton, &QPushButton::clicked, this, [this] { reject(); });
   connect(planList, &QListWidget::itemDoubleClicked, this, [this] { copyChosen(); });
   resize(760, 460);
-  util::scaleWindow(*this, values_.skala);
+  util::scaleWindow(*this, values_.scale);
 }
 
 void PlanChoiceWindow::showEvent(QShowEvent* event) {

@@ -89,7 +89,7 @@ QRadioButton* radio(const char* name, const char* caption) {
 PlanEditorWindow::PlanEditorWindow(util::ProgramValues& values, QWidget* parent)
     : QDialog(parent),
       values_(values),
-      editor_([this] { backupPlan(values_.datenpfad, values_.kontodatei); }) {
+      editor_([this] { backupPlan(values_.dataFolder, values_.planFile); }) {
   setObjectName(QStringLiteral("PlanEditorWindow"));
   setWindowTitle(QString::fromUtf8("Kontenplan ändern"));
   auto* outer = new QVBoxLayout(this);
@@ -172,7 +172,7 @@ PlanEditorWindow::PlanEditorWindow(util::ProgramValues& values, QWidget* parent)
   connect(backButton, &QPushButton::clicked, this, [this] { goBack(); });
 
   resize(900, 600);
-  util::scaleWindow(*this, values_.skala);
+  util::scaleWindow(*this, values_.scale);
   closeInput();
 }
 
@@ -190,7 +190,7 @@ void PlanEditorWindow::showEvent(QShowEvent* event) {
 void PlanEditorWindow::activate() {
   closeInput();
   try {
-    editor_.open(dbase::resolveCaseInsensitive(values_.datenpfad, values_.kontodatei));
+    editor_.open(dbase::resolveCaseInsensitive(values_.dataFolder, values_.planFile));
   } catch (const std::exception& e) {
     showFailure(e);
     // Nothing to edit: the window goes again once it is up.

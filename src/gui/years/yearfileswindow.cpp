@@ -171,7 +171,7 @@ YearFilesWindow::YearFilesWindow(util::ProgramValues& values, QWidget* parent)
   });
 
   resize(900, 520);
-  util::scaleWindow(*this, values_.skala);
+  util::scaleWindow(*this, values_.scale);
   // The year row and the parish fields start their inputs at one line (in the scaled font).
   int captionWidth = 0;
   for (QLabel* l : captions) captionWidth = std::max(captionWidth, l->sizeHint().width());
@@ -194,12 +194,12 @@ void YearFilesWindow::hideEditPanel() { editPanel->hide(); }
 void YearFilesWindow::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   // The open year stands selected, so that Enter keeps it.
-  if (!values_.hauptdatei.empty()) {
+  if (!values_.journalFile.empty()) {
     try {
       const std::vector<YearLine> lines = buildYearList(values_);
       for (size_t i = 0; i < lines.size(); ++i) {
         const std::string name = "kr" + lines[i].year() + lines[i].sequence() + ".dbf";
-        if (QString::fromStdString(name).compare(QString::fromStdString(values_.hauptdatei),
+        if (QString::fromStdString(name).compare(QString::fromStdString(values_.journalFile),
                                                  Qt::CaseInsensitive) == 0)
           listPosition_ = static_cast<int>(i);
       }
@@ -413,7 +413,7 @@ void YearFilesWindow::confirmNewYear() {
     // Nothing is created for a refused year: the input stays open for another try.
     newYear_ = createYear(values_, year.toStdString(), &missing);
     if (newYear_)
-      header_ = std::make_unique<HeaderEditor>(data::inFolder(values_.datenpfad, newYear_->planName()));
+      header_ = std::make_unique<HeaderEditor>(data::inFolder(values_.dataFolder, newYear_->planName()));
   } catch (const std::exception& e) {
     showFailure(e);
     newYearInput->setFocus();
@@ -423,7 +423,7 @@ void YearFilesWindow::confirmNewYear() {
   if (!newYear_) {
     hideEditPanel();
     util::prompter().showMessage(
-        data::missingFileMessage(missing, online::serverAddress(values_.programmordner)));
+        data::missingFileMessage(missing, online::serverAddress(values_.programFolder)));
     if (terminate_) terminate_();
     return;
   }
@@ -482,7 +482,7 @@ void YearFilesWindow::editHeader() {
   editPanel->show();
   try {
     header_ = std::make_unique<HeaderEditor>(
-        dbase::resolveCaseInsensitive(values_.datenpfad, "kw" + line->year() + line->sequence() + ".dbf"));
+        dbase::resolveCaseInsensitive(values_.dataFolder, "kw" + line->year() + line->sequence() + ".dbf"));
   } catch (const std::exception& e) {
     showFailure(e);
     saveHeader();

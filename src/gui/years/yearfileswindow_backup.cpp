@@ -14,23 +14,23 @@
 namespace years {
 
 void YearFilesWindow::backupOpenYear() {
-  if (values_.hauptdatei.empty() ||
-      !dbase::fileExists(dbase::resolveCaseInsensitive(values_.datenpfad, values_.hauptdatei)))
+  if (values_.journalFile.empty() ||
+      !dbase::fileExists(dbase::resolveCaseInsensitive(values_.dataFolder, values_.journalFile)))
     return;
-  const QString journal = data::fromCp1252(values_.hauptdatei);
+  const QString journal = data::fromCp1252(values_.journalFile);
   const std::optional<QString> chosen = util::prompter().saveFileName(
       QStringLiteral("Rechnungsjahr sichern"), QDir::home().filePath(journal),
       QStringLiteral("Rechnungsdateien (KR*.dbf) (") + journal + QStringLiteral(")"));
   if (!chosen) return;
   // The folder the user ended in; the name typed there is not used.
   const std::string folder = QFileInfo(*chosen).absolutePath().toStdString();
-  if (isSameFolder(folder, values_.datenpfad)) {
+  if (isSameFolder(folder, values_.dataFolder)) {
     util::prompter().showMessage(sameFolderMessage());
     return;
   }
   try {
     const util::WaitCursor wait;
-    saveYearTo(values_.datenpfad, values_.hauptdatei, values_.kontodatei, folder);
+    saveYearTo(values_.dataFolder, values_.journalFile, values_.planFile, folder);
   } catch (const std::exception& e) {
     showFailure(e);
     return;
@@ -44,7 +44,7 @@ void YearFilesWindow::restoreYear() {
                                     QStringLiteral("Rechnungen (KR*.DBF)"));
   if (chosen) {
     const util::WaitCursor wait;
-    years::restoreYear(values_.datenpfad, chosen->toStdString(), util::prompter());
+    years::restoreYear(values_.dataFolder, chosen->toStdString(), util::prompter());
   }
   rebuildAndSelect();
 }
@@ -63,7 +63,7 @@ void YearFilesWindow::deleteSelectedYear() {
   // The main window lets go of the journal; its views are opened again after this window.
   if (closeMainJournal_) closeMainJournal_();
   try {
-    deleteYear(values_.datenpfad, "kr" + line->year() + line->sequence() + ".dbf");
+    deleteYear(values_.dataFolder, "kr" + line->year() + line->sequence() + ".dbf");
   } catch (const std::exception& e) {
     showFailure(e);
   }

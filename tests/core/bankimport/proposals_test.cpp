@@ -41,7 +41,7 @@ class Proposals : public ::testing::Test {
  protected:
   void SetUp() override { journal = banktest::yearWithEntries(folder); }
   bankimport::ImportYear year() const {
-    return bankimport::ImportYear(folder.values.datenpfad, folder.values.hauptdatei, folder.values.kontodatei);
+    return bankimport::ImportYear(folder.values.dataFolder, folder.values.journalFile, folder.values.planFile);
   }
   std::vector<Proposal> propose(const bankimport::ImportYear& y, const std::vector<bankimport::Statement>& s) const {
     return y.propose(s, std::vector<std::string>(s.size(), kCash));
@@ -56,7 +56,7 @@ class Proposals : public ::testing::Test {
     }
     return out;
   }
-  std::map<std::string, std::string> files() const { return testsupport::folderBytes(folder.values.datenpfad); }
+  std::map<std::string, std::string> files() const { return testsupport::folderBytes(folder.values.dataFolder); }
 
   testsupport::DataFolder folder;
   std::string journal;
@@ -198,7 +198,7 @@ TEST_F(Proposals, AllOrNoneNothingIsWrittenWhenOneProposalCannotBeAnEntry) {
       EXPECT_NE(std::string(e.what()).find("über 98,40 (Storno Stadtwerke Brixen"), std::string::npos) << e.what();
     }
     EXPECT_EQ(files(), before);
-    EXPECT_FALSE(fs::exists(folder.values.datenpfad + "sicherung"));
+    EXPECT_FALSE(fs::exists(folder.values.dataFolder + "sicherung"));
   }
 }
 
@@ -250,10 +250,10 @@ TEST_F(Proposals, TheCashCodeComesFromTheCallOrTheRememberedAccountAndMustBeACas
   }
   bankimport::BankSettings settings = y.settings();
   settings.setCash(QStringLiteral("de02 1203 0000 0000 2020 51"), " C0101");
-  settings.save(folder.values.datenpfad);
+  settings.save(folder.values.dataFolder);
   EXPECT_EQ(year().cashFor(statement), " C0101");
-  EXPECT_TRUE(fs::exists(folder.values.datenpfad + "kontoauszug.ini"));
-  EXPECT_FALSE(fs::exists(folder.values.datenpfad + "kolv.INI")) << "kolv.INI keeps only its own keys";
+  EXPECT_TRUE(fs::exists(folder.values.dataFolder + "kontoauszug.ini"));
+  EXPECT_FALSE(fs::exists(folder.values.dataFolder + "kolv.INI")) << "kolv.INI keeps only its own keys";
 }
 
 }  // namespace

@@ -123,7 +123,7 @@ class Files : public ::testing::Test {
  protected:
   void SetUp() override { journal = banktest::yearWithEntries(folder); }
   bankimport::ImportYear year() const {
-    return bankimport::ImportYear(folder.values.datenpfad, folder.values.hauptdatei, folder.values.kontodatei);
+    return bankimport::ImportYear(folder.values.dataFolder, folder.values.journalFile, folder.values.planFile);
   }
   QString file(const std::string& name, const QByteArray& bytes) const {
     banktest::writeFile(folder.file(name), bytes);
@@ -192,9 +192,9 @@ TEST_F(Files, AColumnLayoutSetOnceIsRememberedForItsAccount) {
   layout.textColumns = {3};
   layout.counterpartyColumn = 4;
   layout.decimalComma = false;
-  bankimport::BankSettings settings = bankimport::BankSettings::load(folder.values.datenpfad);
+  bankimport::BankSettings settings = bankimport::BankSettings::load(folder.values.dataFolder);
   settings.setLayout(" C0202", layout);
-  settings.save(folder.values.datenpfad);
+  settings.save(folder.values.dataFolder);
 
   EXPECT_FALSE(year().read(path, " C0201").layout) << "another account has no layout";
   const bankimport::StatementFile read = year().read(path, " C0202");

@@ -48,7 +48,7 @@ TEST(Indexaufbau, JournalWithoutItsIndexOpensAgain) {
     EXPECT_TRUE(e.needsIndexRebuild());
   }
 
-  EXPECT_EQ(data::indexaufbau(data::TableKind::Journal, dir.path(), "kr202401.dbf"),
+  EXPECT_EQ(data::rebuildYearIndex(data::TableKind::Journal, dir.path(), "kr202401.dbf"),
             data::IndexRebuild::Done);
   EXPECT_EQ(tagNames(path), (std::vector<std::string>{"COD", "CODD", "DATUM", "NUMMER"}));
   EXPECT_NE(dbase::Table::headerByte(path, 28), 0);
@@ -67,7 +67,7 @@ TEST(Indexaufbau, DamagedIndexIsReplaced) {
   const std::string path = journalWithRows(dir, "kr202401.dbf");
   const std::string mdx = dbase::Table::indexPathFor(path);
   std::filesystem::resize_file(mdx, 100);
-  EXPECT_EQ(data::indexaufbau(data::TableKind::Journal, dir.path() + "/", "kr202401.dbf"),
+  EXPECT_EQ(data::rebuildYearIndex(data::TableKind::Journal, dir.path() + "/", "kr202401.dbf"),
             data::IndexRebuild::Done);
   EXPECT_TRUE(dbase::Table::open(path, dbase::OpenMode::Exclusive)->check().empty());
 }
@@ -77,7 +77,7 @@ TEST(Indexaufbau, TemplateDownloadedWithoutIndex) {
   const std::string path =
       datatest::makePlan(dir, "kw000000.dbf", {datatest::row("  PFAR", "P"), datatest::row(" A0101", "x")});
   std::filesystem::remove(dbase::Table::indexPathFor(path));
-  EXPECT_EQ(data::indexaufbau(data::TableKind::Plan, dir.path(), "kw000000.dbf"), data::IndexRebuild::Done);
+  EXPECT_EQ(data::rebuildYearIndex(data::TableKind::Plan, dir.path(), "kw000000.dbf"), data::IndexRebuild::Done);
   EXPECT_EQ(tagNames(path), (std::vector<std::string>{"COD", "K"}));
   EXPECT_EQ(datatest::planInCodeOrder(path).size(), 2u);
 }
@@ -86,7 +86,7 @@ TEST(Indexaufbau, FileNameMatchedWithoutRegardToCase) {
   TempDir dir;
   const std::string path = journalWithRows(dir, "KR202401.DBF");
   std::filesystem::remove(dbase::Table::indexPathFor(path));
-  EXPECT_EQ(data::indexaufbau(data::TableKind::Journal, dir.path(), "kr202401.dbf"),
+  EXPECT_EQ(data::rebuildYearIndex(data::TableKind::Journal, dir.path(), "kr202401.dbf"),
             data::IndexRebuild::Done);
   EXPECT_EQ(tagNames(path).size(), 4u);
   EXPECT_FALSE(std::filesystem::exists(dir.file("kr202401.dbf")));
@@ -94,7 +94,7 @@ TEST(Indexaufbau, FileNameMatchedWithoutRegardToCase) {
 
 TEST(Indexaufbau, MissingFileTouchesNothing) {
   TempDir dir;
-  EXPECT_EQ(data::indexaufbau(data::TableKind::Plan, dir.path(), "kw202401.dbf"),
+  EXPECT_EQ(data::rebuildYearIndex(data::TableKind::Plan, dir.path(), "kw202401.dbf"),
             data::IndexRebuild::FileMissing);
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
@@ -106,7 +106,7 @@ TEST(Indexaufbau, TableHeldByAnotherOpeningIsNotRebuilt) {
   const std::string before = datatest::fileBytes(path) + datatest::fileBytes(mdx);
   auto holder = dbase::Table::open(path, dbase::OpenMode::Shared);
   try {
-    data::indexaufbau(data::TableKind::Journal, dir.path(), "kr202401.dbf");
+    data::rebuildYearIndex(data::TableKind::Journal, dir.path(), "kr202401.dbf");
     FAIL() << "a held table must not be rebuilt";
   } catch (const dbase::Error& e) {
     EXPECT_EQ(e.code(), dbase::ErrorCode::Locked);

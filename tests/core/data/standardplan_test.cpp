@@ -9,8 +9,8 @@
 #include "core/data/accountcode.h"
 #include "core/data/cp1252.h"
 #include "core/data/error.h"
-#include "core/data/gruppentexte.h"
-#include "core/data/kontrollekonto.h"
+#include "core/data/grouptexts.h"
+#include "core/data/standardplanalignment.h"
 #include "support/datafixture.h"
 
 namespace {
@@ -103,8 +103,8 @@ TEST_P(StandardPlan, PassesUpkeepUnchanged) {
   TempDir dir;
   const std::string path = datatest::makePlan(dir, "kw202401.dbf", data::readPlanText(planText(GetParam())));
   const std::string before = datatest::fileBytes(path);
-  data::gruppentexte(path);
-  const data::PlanLanguage language = data::kontrollekonto(path);
+  data::restoreGroupTexts(path);
+  const data::PlanLanguage language = data::alignWithStandardPlan(path);
   EXPECT_EQ(language,
             std::string_view(GetParam()) == "it" ? data::PlanLanguage::Italian : data::PlanLanguage::German);
   EXPECT_EQ(datatest::fileBytes(path), before);

@@ -6,9 +6,9 @@
 #include <sstream>
 
 #include "core/data/cp1252.h"
-#include "core/data/gruppentexte.h"
+#include "core/data/grouptexts.h"
 #include "core/data/journaltable.h"
-#include "core/data/kontrollekonto.h"
+#include "core/data/standardplanalignment.h"
 #include "core/data/plantable.h"
 #include "core/data/standardplan.h"
 #include "support/datafixture.h"
@@ -125,8 +125,8 @@ TEST(Templates, GermanTemplatePassesUpkeepUnchanged) {
                              dir.file("kw000000.mdx"));
   const std::string path = dir.file("kw000000.dbf");
   const std::string before = datatest::fileBytes(path) + datatest::fileBytes(dir.file("kw000000.mdx"));
-  data::gruppentexte(path);
-  EXPECT_EQ(data::kontrollekonto(path), data::PlanLanguage::German);
+  data::restoreGroupTexts(path);
+  EXPECT_EQ(data::alignWithStandardPlan(path), data::PlanLanguage::German);
   EXPECT_EQ(datatest::fileBytes(path) + datatest::fileBytes(dir.file("kw000000.mdx")), before);
 }
 
@@ -141,7 +141,7 @@ TEST(Templates, GeneratorReplacesOlderTemplates) {
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names,
             (std::vector<std::string>{"kr000000.dbf", "kr000000.mdx", "kw000000.dbf", "kw000000.mdx"}));
-  EXPECT_EQ(data::kontrollekonto(dir.file("kw000000.dbf")), data::PlanLanguage::Italian);
+  EXPECT_EQ(data::alignWithStandardPlan(dir.file("kw000000.dbf")), data::PlanLanguage::Italian);
 }
 
 }  // namespace

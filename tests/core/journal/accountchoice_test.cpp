@@ -193,12 +193,12 @@ TEST_F(Choice, JournalSearchRefusesTermsOfTheWrongForm) {
   app::JournalSearch search;
   dbase::View& journal = views.journal();
   journal.first();
-  EXPECT_EQ(search.findNext(journal, app::JournalSearch::Kind::Nummer, QStringLiteral("1a")),
+  EXPECT_EQ(search.findNext(journal, app::JournalSearch::Kind::Number, QStringLiteral("1a")),
             app::JournalSearch::Result::BadTerm);
-  EXPECT_EQ(search.findNext(journal, app::JournalSearch::Kind::Datum, QStringLiteral("32.01.2024")),
+  EXPECT_EQ(search.findNext(journal, app::JournalSearch::Kind::Date, QStringLiteral("32.01.2024")),
             app::JournalSearch::Result::BadTerm);
   EXPECT_FALSE(search.found());
-  EXPECT_EQ(search.findNext(journal, app::JournalSearch::Kind::Nummer, QStringLiteral(" 1 ")),
+  EXPECT_EQ(search.findNext(journal, app::JournalSearch::Kind::Number, QStringLiteral(" 1 ")),
             app::JournalSearch::Result::Found);
 }
 

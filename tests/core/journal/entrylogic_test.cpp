@@ -19,7 +19,7 @@ using data::JournalEntry;
 class Entry : public ::testing::Test {
  protected:
   void SetUp() override {
-    util::dialogsprache(1);
+    util::setDialogLanguage(1);
     folder.createYear("2024");
     ASSERT_EQ(app::openYear(folder.values, views).result, app::YearOpening::Result::Opened);
   }
@@ -38,8 +38,8 @@ class Entry : public ::testing::Test {
 };
 
 TEST_F(Entry, NewYearOpensWithOneEntryAndTitle) {
-  EXPECT_EQ(folder.values.eintraege, "1");
-  EXPECT_EQ(folder.values.titelzeile, "KOLVAN: St. Martin (Brixen) - 2024/01");
+  EXPECT_EQ(folder.values.entryCountText, "1");
+  EXPECT_EQ(folder.values.titleLine, "KOLVAN: St. Martin (Brixen) - 2024/01");
   EXPECT_EQ(row().nummer, 1);
   EXPECT_EQ(row().datum, data::fromQDate(QDate::currentDate()));
 }
@@ -144,18 +144,18 @@ TEST_F(Entry, NewEntryInheritsNumberDateAccountAndCash) {
   EXPECT_EQ(row().datum, (dbase::Date{2024, 3, 20}));
   EXPECT_EQ(row().cod, " A0201");
   EXPECT_EQ(row().codd, " C0202");
-  EXPECT_EQ(folder.values.eintraege, "18");
-  EXPECT_TRUE(folder.values.neueingabe);
+  EXPECT_EQ(folder.values.entryCountText, "18");
+  EXPECT_TRUE(folder.values.newEntryMode);
   EXPECT_EQ(logic.caption().toStdString(), "KOLVAN: St. Martin (Brixen) - 2024/01 - Einträge: 18");
   // An expense account selects "Aus/Soll" for the new row.
   EXPECT_EQ(logic.direction(), 1);
 }
 
 TEST_F(Entry, NoToNewEntryClearsTheFlag) {
-  folder.values.neueingabe = true;
+  folder.values.newEntryMode = true;
   prompter.answer("&Nein");
   EXPECT_FALSE(logic.newEntry(prompter));
-  EXPECT_FALSE(folder.values.neueingabe);
+  EXPECT_FALSE(folder.values.newEntryMode);
   EXPECT_EQ(prompter.shown().at(0).text, QStringLiteral("Wollen Sie eine Neueingabe?"));
   EXPECT_EQ(prompter.shown().at(0).caption, QStringLiteral("Information"));
 }
@@ -163,7 +163,7 @@ TEST_F(Entry, NoToNewEntryClearsTheFlag) {
 TEST_F(Entry, FirstEntryOfAnEmptyJournal) {
   prompter.answer("&Ja").answer("&Ja");
   ASSERT_TRUE(logic.deleteEntry(prompter));
-  EXPECT_EQ(folder.values.eintraege, "0");
+  EXPECT_EQ(folder.values.entryCountText, "0");
   newEntry();
   EXPECT_EQ(row().nummer, 1);
   EXPECT_EQ(row().datum, data::fromQDate(QDate::currentDate()));
@@ -187,7 +187,7 @@ TEST_F(Entry, DeletingEntryFiveOfTenKeepsNumbers) {
   EXPECT_EQ(prompter.shown().at(1).text, QStringLiteral("Sind Sie sicher? "));
   for (const auto& shown : prompter.shown())
     EXPECT_EQ(shown.buttons, (QStringList{QStringLiteral("&Nein"), QStringLiteral("&Ja")}));
-  EXPECT_EQ(folder.values.eintraege, "9");
+  EXPECT_EQ(folder.values.entryCountText, "9");
   std::vector<int64_t> numbers;
   for (bool ok = views.journal().first(); ok; ok = views.journal().next()) numbers.push_back(row().nummer);
   EXPECT_EQ(numbers, (std::vector<int64_t>{1, 2, 3, 4, 6, 7, 8, 9, 10}));
@@ -198,7 +198,7 @@ TEST_F(Entry, DeletingEntryFiveOfTenKeepsNumbers) {
 TEST_F(Entry, NoToTheSecondDeleteQuestionKeepsTheEntry) {
   prompter.answer("&Ja").answer("&Nein");
   EXPECT_FALSE(logic.deleteEntry(prompter));
-  EXPECT_EQ(folder.values.eintraege, "1");
+  EXPECT_EQ(folder.values.entryCountText, "1");
   EXPECT_EQ(views.journal().table().liveCount(), 1u);
 }
 
@@ -222,9 +222,9 @@ TEST_F(Entry, ScrollingOntoAMarkOfOneTurnsItIntoTwo) {
 
 TEST_F(Entry, BadDateKeepsTheRowAndSetsHeuteToToday) {
   using R = app::EntryLogic::DateResult;
-  folder.values.heute = dbase::Date{2000, 1, 1};
+  folder.values.today = dbase::Date{2000, 1, 1};
   EXPECT_EQ(logic.commitDate(QStringLiteral("31.04.2024"), prompter), R::NotADate);
-  EXPECT_EQ(folder.values.heute, data::fromQDate(QDate::currentDate()));
+  EXPECT_EQ(folder.values.today, data::fromQDate(QDate::currentDate()));
   EXPECT_EQ(logic.commitDate(QStringLiteral("30.04.2024"), prompter), R::Stored);
   EXPECT_EQ(row().datum, (dbase::Date{2024, 4, 30}));
   EXPECT_TRUE(prompter.shown().empty());
@@ -252,10 +252,10 @@ TEST_F(Entry, DateOutsideTheOpenYearIsQuestioned) {
 }
 
 TEST_F(Entry, OrderingBoxAndNewEntryResetToNumbers) {
-  logic.changeOrder(app::JournalOrder::Datum);
-  EXPECT_EQ(logic.order(), app::JournalOrder::Datum);
+  logic.changeOrder(app::JournalOrder::ByDate);
+  EXPECT_EQ(logic.order(), app::JournalOrder::ByDate);
   newEntry();
-  EXPECT_EQ(logic.order(), app::JournalOrder::Nummern);
+  EXPECT_EQ(logic.order(), app::JournalOrder::ByNumber);
 }
 
 }  // namespace

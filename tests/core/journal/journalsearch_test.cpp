@@ -44,7 +44,7 @@ class Search : public ::testing::Test {
 // From a row after the one sought the search goes on from the first row and says so.
 TEST_F(Search, WrapsAroundTheWholeJournal) {
   goTo(4);
-  EXPECT_EQ(search.findNext(views.journal(), Kind::Nummer, QStringLiteral("2")), Result::FoundAfterWrap);
+  EXPECT_EQ(search.findNext(views.journal(), Kind::Number, QStringLiteral("2")), Result::FoundAfterWrap);
   EXPECT_EQ(number(), 2);
   goTo(2);
   JournalSearch text;
@@ -62,10 +62,10 @@ TEST_F(Search, WrapsAroundTheWholeJournal) {
 // Nothing anywhere: the row stays where the search began.
 TEST_F(Search, NothingFoundLeavesTheRow) {
   goTo(4);
-  EXPECT_EQ(search.findNext(views.journal(), Kind::Nummer, QStringLiteral("9")), Result::NotFound);
+  EXPECT_EQ(search.findNext(views.journal(), Kind::Number, QStringLiteral("9")), Result::NotFound);
   EXPECT_EQ(number(), 4);
   EXPECT_FALSE(search.found());
-  EXPECT_EQ(search.findNext(views.journal(), Kind::Datum, QStringLiteral("01.02.2024")), Result::NotFound);
+  EXPECT_EQ(search.findNext(views.journal(), Kind::Date, QStringLiteral("01.02.2024")), Result::NotFound);
   EXPECT_EQ(number(), 4);
 }
 

@@ -29,9 +29,9 @@ class Upload : public ::testing::Test {
     testsupport::appendEntries(
         folder.file("kr202301.dbf"),
         {entry(2, "Sonntagskollekte", " E0101", 31250), entry(3, "Kerzen für Lichtmess", " A0201", 8640)});
-    request.datenpfad = folder.values.datenpfad;
-    request.hauptdatei = "Kr202301.dbf";
-    request.kontodatei = "Kw202301.dbf";
+    request.dataFolder = folder.values.dataFolder;
+    request.journalFile = "Kr202301.dbf";
+    request.planFile = "Kw202301.dbf";
     request.email = QStringLiteral("pfarramt@st-joergen.example");
     request.remarks = {QStringLiteral("Belege folgen"), QString::fromUtf8("Grüße")};
   }
@@ -50,8 +50,8 @@ class Upload : public ::testing::Test {
   }
 
   online::ServerSettings settingsFor(const ServerSetup& setup) {
-    testsupport::writeServerSettings(folder.values.programmordner, setup);
-    return online::installationSettings(folder.values.programmordner, online::ServerUse::Upload);
+    testsupport::writeServerSettings(folder.values.programFolder, setup);
+    return online::installationSettings(folder.values.programFolder, online::ServerUse::Upload);
   }
 
   static online::CodeSource noRedraw() {
@@ -366,7 +366,7 @@ TEST_F(Upload, RequiredTlsThatTheServerDoesNotOfferStopsBeforeTheLogIn) {
 TEST_F(Upload, FileNamesFromTheSettingsNeverLeaveTheTemporaryFolder) {
   for (const char* name : {"../kr202301.dbf", "/etc/passwd", "kr 2023.dbf", ".kr202301.dbf"}) {
     online::UploadRequest bad = request;
-    bad.hauptdatei = name;
+    bad.journalFile = name;
     EXPECT_THROW(online::UploadCopies copies(bad), std::exception) << name;
   }
 }

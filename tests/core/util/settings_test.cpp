@@ -22,79 +22,79 @@ void writeFile(const std::string& path, const std::string& content) {
 class Settings : public ::testing::Test {
  protected:
   QTemporaryDir dir;
-  std::string datenpfad() const { return dir.path().toStdString() + "/"; }
+  std::string dataFolder() const { return dir.path().toStdString() + "/"; }
 };
 
 TEST_F(Settings, MissingFileGivesDefaults) {
   util::ProgramValues values;
-  values.hauptdatei = "x";
-  data::readSettings(datenpfad(), values);
-  EXPECT_EQ(values.hauptdatei, "");
-  EXPECT_EQ(values.kontodatei, "");
-  EXPECT_EQ(values.seiteOben, -150);
-  EXPECT_EQ(values.seiteUnten, -2700);
-  EXPECT_EQ(values.grLinie, "1");
-  EXPECT_EQ(values.bildschirmfont, "15");
-  EXPECT_EQ(values.druckfont, "15");
-  EXPECT_EQ(values.skala, 100);
+  values.journalFile = "x";
+  data::readSettings(dataFolder(), values);
+  EXPECT_EQ(values.journalFile, "");
+  EXPECT_EQ(values.planFile, "");
+  EXPECT_EQ(values.pageTop, -150);
+  EXPECT_EQ(values.pageBottom, -2700);
+  EXPECT_EQ(values.frameLines, "1");
+  EXPECT_EQ(values.screenFont, "15");
+  EXPECT_EQ(values.printerFont, "15");
+  EXPECT_EQ(values.scale, 100);
 }
 
 TEST_F(Settings, EmptyValuesTakeDefaultsExceptFileNamesAndLines) {
-  writeFile(datenpfad() + "kolv.INI",
+  writeFile(dataFolder() + "kolv.INI",
             "[Datei]\r\nHauptdatei=\r\nKonto=\r\n[Drucker]\r\nSeite-oben=\r\nSeite-unten=\r\nGr_linie=\r\n"
             "[Font]\r\nBildschirmfont=\r\nDruckfont=\r\n[Graphik]\r\nSkala=\r\n");
   util::ProgramValues values;
-  data::readSettings(datenpfad(), values);
-  EXPECT_EQ(values.hauptdatei, "");
-  EXPECT_EQ(values.seiteOben, -150);
-  EXPECT_EQ(values.seiteUnten, -2700);
-  EXPECT_EQ(values.grLinie, "");
-  EXPECT_EQ(values.bildschirmfont, "15");
-  EXPECT_EQ(values.druckfont, "15");
-  EXPECT_EQ(values.skala, 100);
+  data::readSettings(dataFolder(), values);
+  EXPECT_EQ(values.journalFile, "");
+  EXPECT_EQ(values.pageTop, -150);
+  EXPECT_EQ(values.pageBottom, -2700);
+  EXPECT_EQ(values.frameLines, "");
+  EXPECT_EQ(values.screenFont, "15");
+  EXPECT_EQ(values.printerFont, "15");
+  EXPECT_EQ(values.scale, 100);
 }
 
 TEST_F(Settings, ReadsValuesFromAFileNamedInAnyCase) {
-  writeFile(datenpfad() + "KOLV.ini",
+  writeFile(dataFolder() + "KOLV.ini",
             "[Datei]\r\nHauptdatei=Kr202302.dbf\r\nKonto=Kw202302.dbf\r\n[Drucker]\r\nSeite-oben=200\r\n"
             "Seite-unten=2600\r\nGr_linie=0\r\n[Font]\r\nBildschirmfont=12\r\nDruckfont=14\r\n[Graphik]"
             "\r\nSkala=120\r\n");
   util::ProgramValues values;
-  data::readSettings(datenpfad(), values);
-  EXPECT_EQ(values.hauptdatei, "Kr202302.dbf");
-  EXPECT_EQ(values.kontodatei, "Kw202302.dbf");
-  EXPECT_EQ(values.seiteOben, -200);
-  EXPECT_EQ(values.seiteUnten, -2600);
-  EXPECT_EQ(values.grLinie, "0");
-  EXPECT_EQ(values.bildschirmfont, "12");
-  EXPECT_EQ(values.druckfont, "14");
-  EXPECT_EQ(values.skala, 120);
+  data::readSettings(dataFolder(), values);
+  EXPECT_EQ(values.journalFile, "Kr202302.dbf");
+  EXPECT_EQ(values.planFile, "Kw202302.dbf");
+  EXPECT_EQ(values.pageTop, -200);
+  EXPECT_EQ(values.pageBottom, -2600);
+  EXPECT_EQ(values.frameLines, "0");
+  EXPECT_EQ(values.screenFont, "12");
+  EXPECT_EQ(values.printerFont, "14");
+  EXPECT_EQ(values.scale, 120);
 }
 
 TEST_F(Settings, UnreadableNumbersTakeDefaults) {
-  writeFile(datenpfad() + "kolv.INI", "[Drucker]\r\nSeite-oben=abc\r\n[Graphik]\r\nSkala=1,5\r\n");
+  writeFile(dataFolder() + "kolv.INI", "[Drucker]\r\nSeite-oben=abc\r\n[Graphik]\r\nSkala=1,5\r\n");
   util::ProgramValues values;
-  data::readSettings(datenpfad(), values);
-  EXPECT_EQ(values.seiteOben, -150);
-  EXPECT_EQ(values.skala, 100);
+  data::readSettings(dataFolder(), values);
+  EXPECT_EQ(values.pageTop, -150);
+  EXPECT_EQ(values.scale, 100);
 }
 
 // The extremes of a whole number: the one whose negation does not fit is unreadable.
 TEST_F(Settings, ExtremeMarginsNeverOverflow) {
-  writeFile(datenpfad() + "kolv.INI", "[Drucker]\r\nSeite-oben=-2147483648\r\nSeite-unten=2147483647\r\n");
+  writeFile(dataFolder() + "kolv.INI", "[Drucker]\r\nSeite-oben=-2147483648\r\nSeite-unten=2147483647\r\n");
   util::ProgramValues values;
-  data::readSettings(datenpfad(), values);
-  EXPECT_EQ(values.seiteOben, -150);
-  EXPECT_EQ(values.seiteUnten, -2147483647);
+  data::readSettings(dataFolder(), values);
+  EXPECT_EQ(values.pageTop, -150);
+  EXPECT_EQ(values.pageBottom, -2147483647);
 }
 
 TEST_F(Settings, WritesKeysInTheirOrder) {
   util::ProgramValues values;
-  values.hauptdatei = "kr202401.dbf";
-  values.kontodatei = "kw202401.dbf";
-  values.seiteOben = -200;
-  data::writeSettings(datenpfad(), values);
-  EXPECT_EQ(readFile(datenpfad() + "kolv.INI"),
+  values.journalFile = "kr202401.dbf";
+  values.planFile = "kw202401.dbf";
+  values.pageTop = -200;
+  data::writeSettings(dataFolder(), values);
+  EXPECT_EQ(readFile(dataFolder() + "kolv.INI"),
             "[Datei]\r\nHauptdatei=kr202401.dbf\r\nKonto=kw202401.dbf\r\n"
             "[Drucker]\r\nSeite-oben=200\r\nSeite-unten=2700\r\nGr_linie=1\r\n"
             "[Graphik]\r\nSkala=100\r\n"
@@ -102,37 +102,37 @@ TEST_F(Settings, WritesKeysInTheirOrder) {
 }
 
 TEST_F(Settings, WriteUpdatesTheExistingFileWhateverItsCase) {
-  writeFile(datenpfad() + "KOLV.INI", "[Datei]\r\nHauptdatei=old.dbf\r\n; note\r\n");
+  writeFile(dataFolder() + "KOLV.INI", "[Datei]\r\nHauptdatei=old.dbf\r\n; note\r\n");
   util::ProgramValues values;
-  data::readSettings(datenpfad(), values);
-  values.hauptdatei = "Kr202401.dbf";
-  data::writeSettings(datenpfad(), values);
+  data::readSettings(dataFolder(), values);
+  values.journalFile = "Kr202401.dbf";
+  data::writeSettings(dataFolder(), values);
   EXPECT_FALSE(QFile::exists(dir.filePath("kolv.INI")));
-  const std::string content = readFile(datenpfad() + "KOLV.INI");
+  const std::string content = readFile(dataFolder() + "KOLV.INI");
   EXPECT_EQ(content.rfind("[Datei]\r\nHauptdatei=Kr202401.dbf\r\nKonto=\r\n; note\r\n", 0), 0u);
 }
 
 TEST_F(Settings, RoundTrip) {
   util::ProgramValues values;
-  values.hauptdatei = "kr201902.dbf";
-  values.kontodatei = "kw201902.dbf";
-  values.seiteOben = -123;
-  values.seiteUnten = -2500;
-  values.grLinie = "0";
-  values.bildschirmfont = "11";
-  values.druckfont = "13";
-  values.skala = 90;
-  data::writeSettings(datenpfad(), values);
+  values.journalFile = "kr201902.dbf";
+  values.planFile = "kw201902.dbf";
+  values.pageTop = -123;
+  values.pageBottom = -2500;
+  values.frameLines = "0";
+  values.screenFont = "11";
+  values.printerFont = "13";
+  values.scale = 90;
+  data::writeSettings(dataFolder(), values);
   util::ProgramValues again;
-  data::readSettings(datenpfad(), again);
-  EXPECT_EQ(again.hauptdatei, values.hauptdatei);
-  EXPECT_EQ(again.kontodatei, values.kontodatei);
-  EXPECT_EQ(again.seiteOben, values.seiteOben);
-  EXPECT_EQ(again.seiteUnten, values.seiteUnten);
-  EXPECT_EQ(again.grLinie, values.grLinie);
-  EXPECT_EQ(again.bildschirmfont, values.bildschirmfont);
-  EXPECT_EQ(again.druckfont, values.druckfont);
-  EXPECT_EQ(again.skala, values.skala);
+  data::readSettings(dataFolder(), again);
+  EXPECT_EQ(again.journalFile, values.journalFile);
+  EXPECT_EQ(again.planFile, values.planFile);
+  EXPECT_EQ(again.pageTop, values.pageTop);
+  EXPECT_EQ(again.pageBottom, values.pageBottom);
+  EXPECT_EQ(again.frameLines, values.frameLines);
+  EXPECT_EQ(again.screenFont, values.screenFont);
+  EXPECT_EQ(again.printerFont, values.printerFont);
+  EXPECT_EQ(again.scale, values.scale);
 }
 
 }  // namespace

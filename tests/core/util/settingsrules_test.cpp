@@ -83,15 +83,15 @@ TEST(SettingsRules, ExtremeMarginsAreCheckedWithoutOverflow) {
 struct Scale {
   const char* typed;
   util::ScaleInput result;
-  int skala;  // afterwards, from 100
+  int scale;  // afterwards, from 100
 };
 
 class ScaleText : public ::testing::TestWithParam<Scale> {};
 
 TEST_P(ScaleText, IsTakenOnlyFromFiftyToHundredFifty) {
-  int skala = 100;
-  EXPECT_EQ(util::applyScale(skala, QString::fromLatin1(GetParam().typed)), GetParam().result);
-  EXPECT_EQ(skala, GetParam().skala);
+  int scale = 100;
+  EXPECT_EQ(util::applyScale(scale, QString::fromLatin1(GetParam().typed)), GetParam().result);
+  EXPECT_EQ(scale, GetParam().scale);
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, ScaleText,

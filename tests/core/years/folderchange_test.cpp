@@ -44,7 +44,7 @@ TEST(FolderChange, PutsTheStagedTablesInPlaceWithTheirIndexesAndLeavesNothingBeh
   DataFolder folder;
   folder.createYear("2023");
   {
-    years::FolderChange change(folder.values.datenpfad);
+    years::FolderChange change(folder.values.dataFolder);
     stagePair(change, folder, "202401");
     // Staged tables are not there yet for anybody else.
     EXPECT_FALSE(fs::exists(folder.file("kr202401.dbf")));
@@ -55,30 +55,30 @@ TEST(FolderChange, PutsTheStagedTablesInPlaceWithTheirIndexesAndLeavesNothingBeh
     EXPECT_TRUE(fs::exists(folder.file(name))) << name;
   EXPECT_TRUE(dbase::Table::open(folder.file("kr202401.dbf"), dbase::OpenMode::ReadOnly)->check().empty());
   EXPECT_EQ(years::buildYearList(folder.values).size(), 2u);
-  EXPECT_EQ(hiddenNames(folder.values.datenpfad), std::vector<std::string>{});
+  EXPECT_EQ(hiddenNames(folder.values.dataFolder), std::vector<std::string>{});
 }
 
 TEST(FolderChange, AChangeNotCommittedLeavesTheFolderAsItWas) {
   DataFolder folder;
   folder.createYear("2023");
-  const auto before = folderBytes(folder.values.datenpfad);
+  const auto before = folderBytes(folder.values.dataFolder);
   {
-    years::FolderChange change(folder.values.datenpfad);
+    years::FolderChange change(folder.values.dataFolder);
     stagePair(change, folder, "202401");
     change.removeTable("kr202301.dbf");
   }
-  EXPECT_EQ(folderBytes(folder.values.datenpfad), before);
-  EXPECT_EQ(hiddenNames(folder.values.datenpfad), std::vector<std::string>{});
+  EXPECT_EQ(folderBytes(folder.values.dataFolder), before);
+  EXPECT_EQ(hiddenNames(folder.values.dataFolder), std::vector<std::string>{});
 }
 
 // A table another opening holds is never replaced or removed under it.
 TEST(FolderChange, ATableHeldElsewhereIsNotReplaced) {
   DataFolder folder;
   folder.createYear("2023");
-  const auto before = folderBytes(folder.values.datenpfad);
+  const auto before = folderBytes(folder.values.dataFolder);
   const auto held = dbase::Table::open(folder.file("kr202301.dbf"), dbase::OpenMode::Shared);
   for (const bool removing : {false, true}) {
-    years::FolderChange change(folder.values.datenpfad);
+    years::FolderChange change(folder.values.dataFolder);
     if (removing) {
       change.removeTable("kr202301.dbf");
     } else {
@@ -92,8 +92,8 @@ TEST(FolderChange, ATableHeldElsewhereIsNotReplaced) {
       EXPECT_NE(std::string(e.what()).find("wird gerade von einem anderen Programm benutzt"), std::string::npos);
     }
   }
-  EXPECT_EQ(folderBytes(folder.values.datenpfad), before);
-  EXPECT_EQ(hiddenNames(folder.values.datenpfad), std::vector<std::string>{});
+  EXPECT_EQ(folderBytes(folder.values.dataFolder), before);
+  EXPECT_EQ(hiddenNames(folder.values.dataFolder), std::vector<std::string>{});
 }
 
 // A replaced table keeps who may read and write it.
@@ -101,7 +101,7 @@ TEST(FolderChange, AReplacedTableKeepsItsPermissions) {
   DataFolder folder;
   folder.createYear("2023");
   fs::permissions(folder.file("kr202301.dbf"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  years::FolderChange change(folder.values.datenpfad);
+  years::FolderChange change(folder.values.dataFolder);
   dbase::Table::copy(folder.file("kr202301.dbf"), change.stageTable("kr202301.dbf"));
   change.commit();
   EXPECT_EQ(fs::status(folder.file("kr202301.dbf")).permissions() & fs::perms::all,
@@ -115,7 +115,7 @@ TEST(FolderChange, AReplacedTableKeepsItsPermissions) {
 TEST(FolderChange, TheNextRunFinishesADecidedChangeAndRemovesTheRest) {
   DataFolder folder;
   folder.createYear("2023");
-  const std::string data = folder.values.datenpfad;
+  const std::string data = folder.values.dataFolder;
   const std::string staging = data + years::kStagingFolderName + "/";
   fs::create_directories(staging);
   for (const auto& [from, to, tags] : {std::tuple{"kw202301.dbf", "kw202401.dbf", data::plan::tags()},
@@ -165,7 +165,7 @@ TEST(FolderChange, TheNextRunFinishesADecidedChangeAndRemovesTheRest) {
 TEST(AutomaticBackups, DeletionCopiesStayAndRepeatsPushNothingOut) {
   DataFolder folder;
   folder.createYear("2023");
-  const std::string data = folder.values.datenpfad;
+  const std::string data = folder.values.dataFolder;
   const QDateTime start(QDate(2030, 1, 1), QTime(0, 0, 0));
   const std::string deleted =
       years::backupYearPair(data, "kr202301.dbf", start, years::BackupKind::BeforeDeletion);

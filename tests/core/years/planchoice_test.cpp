@@ -48,8 +48,8 @@ TEST(PlanChoice, OffersTheOtherYearsAndTheStandardPlan) {
   folder.createYear("2022", "St. Martin", "Brixen", "Eisacktal");
   folder.createYear("2023", "St. Martin", "Brixen", "Eisacktal");
   folder.createYear("2024", "St. Martin", "Brixen", "Eisacktal");
-  folder.values.hauptdatei = "Kr202401.dbf";
-  folder.values.kontodatei = "Kw202401.dbf";
+  folder.values.journalFile = "Kr202401.dbf";
+  folder.values.planFile = "Kw202401.dbf";
   EXPECT_EQ(texts(years::planChoiceLines(folder.values)),
             (std::vector<std::string>{"2023-01 | ST. MARTIN (Brixen) Eisacktal (1 Einträge)",
                                       "2022-01 | ST. MARTIN (Brixen) Eisacktal (1 Einträge)",

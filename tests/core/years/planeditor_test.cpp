@@ -8,7 +8,7 @@
 #include "core/data/cp1252.h"
 #include "core/data/plantable.h"
 #include "core/data/standardplan.h"
-#include "core/util/dialogsprache.h"
+#include "core/util/dialoglanguage.h"
 #include "core/util/scriptedprompter.h"
 #include "core/years/backupkeeper.h"
 #include "dbase/query.h"
@@ -66,7 +66,7 @@ void selectCode(years::PlanEditor& editor, const std::string& cod) {
 
 struct Fixture {
   Fixture() : editor([this] { ++backups; }) {
-    util::dialogsprache(1);  // the question's buttons read "&Ja" and "&Nein"
+    util::setDialogLanguage(1);  // the question's buttons read "&Ja" and "&Nein"
     folder.createYear("2024");
     plan = folder.file("kw202401.dbf");
   }
@@ -294,7 +294,7 @@ TEST(PlanEditor, BackupBeforeTheFirstChange) {
   // With the real keeper: the copy is the plan as it was before.
   const std::string before = testsupport::fileBytes(f.plan);
   std::string kept;
-  years::PlanEditor keeping([&] { kept = years::backupPlan(f.folder.values.datenpfad, "kw202401.dbf"); });
+  years::PlanEditor keeping([&] { kept = years::backupPlan(f.folder.values.dataFolder, "kw202401.dbf"); });
   keeping.open(f.plan);
   keeping.chooseKind('E');
   ASSERT_TRUE(keeping.add(f.prompter));

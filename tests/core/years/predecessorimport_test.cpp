@@ -113,7 +113,7 @@ struct Fixture {
     writeOldPlan(backups + "KW199801.DBF", kOldPlan);
   }
   years::RestoreResult restore() {
-    return years::restoreYear(folder.values.datenpfad, backups + "KR199801.DBF", prompter);
+    return years::restoreYear(folder.values.dataFolder, backups + "KR199801.DBF", prompter);
   }
   std::vector<data::PlanRecord> plan(const std::string& name = "kw199801.dbf") {
     std::vector<data::PlanRecord> rows;
@@ -259,13 +259,13 @@ TEST(Predecessor, TheYearIsListedAndItsOldRecordsAreLocked) {
 TEST(Predecessor, UnderATakenNameTheNextNumber) {
   Fixture f;
   f.folder.createYear("1998");
-  const auto before = testsupport::folderBytes(f.folder.values.datenpfad);
+  const auto before = testsupport::folderBytes(f.folder.values.dataFolder);
   const years::RestoreResult result = f.restore();
   EXPECT_EQ(result.outcome, years::RestoreResult::Outcome::Converted);
   EXPECT_EQ(result.journalName, "kr199802.dbf");
   EXPECT_EQ(f.prompter.texts().first(),
             QStringLiteral("Die Datei existiert schon! Sie wird nun gespeichert als: KR199802.DBF"));
-  auto after = testsupport::folderBytes(f.folder.values.datenpfad);
+  auto after = testsupport::folderBytes(f.folder.values.dataFolder);
   for (const auto& [name, bytes] : before) EXPECT_EQ(after[name], bytes) << name;
 }
 
@@ -274,10 +274,10 @@ TEST(Predecessor, UnderATakenNameTheNextNumber) {
 TEST(Predecessor, AFailureHalfWayRemovesWhatWasWritten) {
   Fixture f;
   dbase::Table::remove(f.folder.file("kw000000.dbf"));
-  const auto before = testsupport::folderBytes(f.folder.values.datenpfad);
+  const auto before = testsupport::folderBytes(f.folder.values.dataFolder);
   const years::RestoreResult result = f.restore();
   EXPECT_EQ(result.outcome, years::RestoreResult::Outcome::Failed);
-  EXPECT_EQ(testsupport::folderBytes(f.folder.values.datenpfad), before);
+  EXPECT_EQ(testsupport::folderBytes(f.folder.values.dataFolder), before);
 }
 
 // An amount the predecessor wrote but no reader understands stops the conversion before it starts,
@@ -286,11 +286,11 @@ TEST(Predecessor, AnUnreadableAmountStopsTheConversion) {
   Fixture f;
   fs::remove(f.backups + "KR199801.DBF");
   writeOldJournal(f.backups + "KR199801.DBF", {{1, "Kaputt", {1998, 1, 8}, " A0101", "12x4", "0"}});
-  const auto before = testsupport::folderBytes(f.folder.values.datenpfad);
+  const auto before = testsupport::folderBytes(f.folder.values.dataFolder);
   EXPECT_EQ(f.restore().outcome, years::RestoreResult::Outcome::Refused);
   EXPECT_TRUE(f.prompter.texts().last().contains(QStringLiteral("Buchung Nr. 1 hat im Feld EINNAHME keinen lesbaren Betrag (\"12x4\")")))
       << f.prompter.texts().last().toStdString();
-  EXPECT_EQ(testsupport::folderBytes(f.folder.values.datenpfad), before);
+  EXPECT_EQ(testsupport::folderBytes(f.folder.values.dataFolder), before);
 }
 
 }  // namespace

@@ -62,14 +62,14 @@ TEST(RoundTrip, BackupDeleteRestore) {
 
   QTemporaryDir out;
   const std::string backups = out.path().toStdString();
-  years::saveYearTo(folder.values.datenpfad, "kr202301.dbf", "kw202301.dbf", backups);
+  years::saveYearTo(folder.values.dataFolder, "kr202301.dbf", "kw202301.dbf", backups);
   const auto saved = testsupport::folderBytes(backups);
-  years::deleteYear(folder.values.datenpfad, "kr202301.dbf");
+  years::deleteYear(folder.values.dataFolder, "kr202301.dbf");
   ASSERT_FALSE(dbase::fileExists(journal));
 
   util::ScriptedPrompter prompter;
   const years::RestoreResult result =
-      years::restoreYear(folder.values.datenpfad, backups + "/kr202301.dbf", prompter);
+      years::restoreYear(folder.values.dataFolder, backups + "/kr202301.dbf", prompter);
   ASSERT_EQ(result.outcome, years::RestoreResult::Outcome::Restored);
   ASSERT_EQ(result.journalName, "kr202301.dbf");
   EXPECT_EQ(dbfreadDump(journal, plan), before);

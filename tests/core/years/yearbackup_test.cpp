@@ -76,10 +76,10 @@ struct Fixture {
     backups = dir.path().toStdString();
   }
   void backup(const std::string& journal = "kr202301.dbf", const std::string& plan = "kw202301.dbf") {
-    years::saveYearTo(folder.values.datenpfad, journal, plan, backups);
+    years::saveYearTo(folder.values.dataFolder, journal, plan, backups);
   }
   years::RestoreResult restore(const std::string& name = "kr202301.dbf") {
-    return years::restoreYear(folder.values.datenpfad, backups + "/" + name, prompter);
+    return years::restoreYear(folder.values.dataFolder, backups + "/" + name, prompter);
   }
   DataFolder folder;
   QTemporaryDir dir;
@@ -98,12 +98,12 @@ TEST(YearBackup, JournalNamesAreKrSixDigitsDbf) {
 // The data folder is refused however the chosen path spells it; nothing is written anywhere.
 TEST(YearBackup, IntoTheDataFolderIsRefusedHoweverItIsSpelled) {
   Fixture f;
-  const std::string data = f.folder.values.datenpfad;
+  const std::string data = f.folder.values.dataFolder;
   const std::string link = f.backups + "/datenordner";
   fs::create_directory_symlink(data, link);
   const std::map<std::string, std::string> before = folderBytes(data);
   for (const std::string& target : {data, data.substr(0, data.size() - 1), data + "./",
-                                    f.folder.values.programmordner + "krw/../krw", link, link + "/"}) {
+                                    f.folder.values.programFolder + "krw/../krw", link, link + "/"}) {
     try {
       years::saveYearTo(data, "kr202301.dbf", "kw202301.dbf", target);
       ADD_FAILURE() << "not refused: " << target;
@@ -227,7 +227,7 @@ TEST(YearRestore, ATakenNameGetsTheNextNumberOfTheYear) {
   Fixture f;
   f.backup();
   f.folder.createYear("2023", "Maria Hilf", "Bozen", "Bozen-Stadt");
-  const std::map<std::string, std::string> before = folderBytes(f.folder.values.datenpfad);
+  const std::map<std::string, std::string> before = folderBytes(f.folder.values.dataFolder);
   const years::RestoreResult result = f.restore();
   EXPECT_EQ(result.outcome, years::RestoreResult::Outcome::Restored);
   EXPECT_EQ(result.journalName, "kr202303.dbf");
@@ -235,7 +235,7 @@ TEST(YearRestore, ATakenNameGetsTheNextNumberOfTheYear) {
       f.prompter.texts(),
       (QStringList{QStringLiteral("Die Datei existiert schon! Sie wird nun gespeichert als: KR202303.DBF"),
                    QStringLiteral("Die Rechnungsdatei wurde erfolgreich gespeichert")}));
-  std::map<std::string, std::string> after = folderBytes(f.folder.values.datenpfad);
+  std::map<std::string, std::string> after = folderBytes(f.folder.values.dataFolder);
   for (const auto& [name, bytes] : before) EXPECT_EQ(after[name], bytes) << name;
   for (const char* name : {"kr202303.dbf", "kr202303.mdx", "kw202303.dbf", "kw202303.mdx"})
     EXPECT_TRUE(after.count(name)) << name;
@@ -309,13 +309,13 @@ TEST(YearRestore, RefusalsWriteNothing) {
     Fixture f;
     f.backup();
     const std::string chosen = c.prepare(f);
-    const std::map<std::string, std::string> before = folderBytes(f.folder.values.datenpfad);
+    const std::map<std::string, std::string> before = folderBytes(f.folder.values.dataFolder);
     const years::RestoreResult result = f.restore(chosen);
     EXPECT_EQ(result.outcome, years::RestoreResult::Outcome::Refused) << c.what;
     ASSERT_EQ(f.prompter.shown().size(), 1u) << c.what;
     EXPECT_TRUE(f.prompter.shown()[0].text.contains(QString::fromUtf8(c.message)))
         << c.what << ": " << f.prompter.shown()[0].text.toStdString();
-    EXPECT_EQ(folderBytes(f.folder.values.datenpfad), before) << c.what;
+    EXPECT_EQ(folderBytes(f.folder.values.dataFolder), before) << c.what;
   }
 }
 
@@ -349,33 +349,33 @@ TEST(YearRestore, AFailureHalfWayRemovesWhatWasWritten) {
                         dbase::FieldDef{"TEXT", dbase::FieldType::Character, 60},
                         dbase::FieldDef{"TEXTH", dbase::FieldType::Character, 60},
                         dbase::FieldDef{"TEXTA", dbase::FieldType::Character, 60}});
-  const std::map<std::string, std::string> before = folderBytes(f.folder.values.datenpfad);
+  const std::map<std::string, std::string> before = folderBytes(f.folder.values.dataFolder);
   const years::RestoreResult result = f.restore();
   EXPECT_EQ(result.outcome, years::RestoreResult::Outcome::Failed);
   EXPECT_TRUE(f.prompter.texts().last().contains(QStringLiteral("wieder entfernt")));
-  EXPECT_EQ(folderBytes(f.folder.values.datenpfad), before);
+  EXPECT_EQ(folderBytes(f.folder.values.dataFolder), before);
 }
 
 // Deleting a year removes both tables with their indexes; a copy stays with the automatic backups.
 TEST(YearDelete, RemovesThePairAndKeepsACopy) {
   Fixture f;
-  const std::map<std::string, std::string> before = folderBytes(f.folder.values.datenpfad);
-  const std::string kept = years::deleteYear(f.folder.values.datenpfad, "kr202301.dbf");
+  const std::map<std::string, std::string> before = folderBytes(f.folder.values.dataFolder);
+  const std::string kept = years::deleteYear(f.folder.values.dataFolder, "kr202301.dbf");
   for (const char* name : {"kr202301.dbf", "kr202301.mdx", "kw202301.dbf", "kw202301.mdx"}) {
     EXPECT_FALSE(fs::exists(f.folder.file(name))) << name;
     EXPECT_EQ(fileBytes(kept + "/" + name), before.at(name)) << name;
   }
   // Kept apart from the rotated backups, so that no later backup pushes it out.
-  EXPECT_EQ(fs::path(kept).parent_path(), fs::path(years::deletedBackupRoot(f.folder.values.datenpfad)));
+  EXPECT_EQ(fs::path(kept).parent_path(), fs::path(years::deletedBackupRoot(f.folder.values.dataFolder)));
 }
 
 // A journal that another opening holds is not deleted, and neither is its plan.
 TEST(YearDelete, AHeldJournalDeletesNothing) {
   Fixture f;
   const auto held = dbase::Table::open(f.folder.file("kr202301.dbf"), dbase::OpenMode::Shared);
-  const std::map<std::string, std::string> before = folderBytes(f.folder.values.datenpfad);
-  EXPECT_THROW(years::deleteYear(f.folder.values.datenpfad, "kr202301.dbf"), dbase::Error);
-  EXPECT_EQ(folderBytes(f.folder.values.datenpfad), before);
+  const std::map<std::string, std::string> before = folderBytes(f.folder.values.dataFolder);
+  EXPECT_THROW(years::deleteYear(f.folder.values.dataFolder, "kr202301.dbf"), dbase::Error);
+  EXPECT_EQ(folderBytes(f.folder.values.dataFolder), before);
 }
 
 }  // namespace

@@ -149,7 +149,7 @@ TEST(CarryEntries, CashAccount1500Less400Gives1100Income) {
 class YearClosing : public ::testing::Test {
  protected:
   std::string path(const std::string& name) const {
-    return dbase::resolveCaseInsensitive(folder.values.datenpfad, name);
+    return dbase::resolveCaseInsensitive(folder.values.dataFolder, name);
   }
   bool exists(const std::string& name) const { return dbase::fileExists(path(name)); }
   years::YearLine line(const std::string& yyyyDashNn) {
@@ -406,7 +406,7 @@ TEST_F(YearClosing, CarryingAYearIntoItselfIsRefused) {
     EXPECT_EQ(m,
               QStringLiteral("Das Jahr 2024-01 kann nicht in sich selbst übertragen werden. Wählen Sie als "
                              "Quelle ein anderes Rechnungsjahr!"));
-  EXPECT_FALSE(fs::exists(years::backupRoot(folder.values.datenpfad)));
+  EXPECT_FALSE(fs::exists(years::backupRoot(folder.values.dataFolder)));
 }
 
 TEST_F(YearClosing, BalancesBeyondTheTableAreRefusedBeforeAnythingChanges) {
@@ -461,7 +461,7 @@ TEST_F(YearClosing, AFailureHalfWayLeavesTheTargetAsItWas) {
 
 TEST_F(YearClosing, BackupCopiesThePairAndKeepsTheNewestTwenty) {
   stmttest::writeYear(folder, "202301", sourceYear());
-  const std::string root = years::backupRoot(folder.values.datenpfad);
+  const std::string root = years::backupRoot(folder.values.dataFolder);
   for (int i = 0; i < 25; ++i) {
     char name[64];
     std::snprintf(name, sizeof name, "2020-01-01_0000%02d_kr202201", i);
@@ -470,14 +470,14 @@ TEST_F(YearClosing, BackupCopiesThePairAndKeepsTheNewestTwenty) {
   fs::create_directories(root + "/eigene Sicherung");
 
   const QDateTime now(QDate(2030, 5, 6), QTime(7, 8, 9));
-  const std::string folder1 = years::backupYearPair(folder.values.datenpfad, "Kr202301.dbf", now);
+  const std::string folder1 = years::backupYearPair(folder.values.dataFolder, "Kr202301.dbf", now);
   EXPECT_EQ(fs::path(folder1).filename(), "2030-05-06_070809_kr202301");
   for (const char* file : {"kr202301.dbf", "kr202301.mdx", "kw202301.dbf", "kw202301.mdx"})
     EXPECT_EQ(stmttest::fileBytes(folder1 + "/" + file), bytes(file)) << file;
   // Nothing changed since: the backup there is the one, and nothing older is pushed out.
-  EXPECT_EQ(years::backupYearPair(folder.values.datenpfad, "kr202301.dbf", now), folder1);
+  EXPECT_EQ(years::backupYearPair(folder.values.dataFolder, "kr202301.dbf", now), folder1);
   testsupport::appendEntries(path("kr202301.dbf"), {printtest::entry(9, "04.03.2023", " E0101", " C0201", "b", 100, 0)});
-  const std::string folder2 = years::backupYearPair(folder.values.datenpfad, "kr202301.dbf", now);
+  const std::string folder2 = years::backupYearPair(folder.values.dataFolder, "kr202301.dbf", now);
   EXPECT_EQ(fs::path(folder2).filename(), "2030-05-06_070809_kr202301_2");
 
   std::vector<std::string> kept;
@@ -490,7 +490,7 @@ TEST_F(YearClosing, BackupCopiesThePairAndKeepsTheNewestTwenty) {
   EXPECT_EQ(kept[19], "2030-05-06_070809_kr202301_2");
   EXPECT_EQ(kept[20], "eigene Sicherung");
 
-  EXPECT_THROW(years::backupYearPair(folder.values.datenpfad, "kr209901.dbf", now), dbase::Error);
+  EXPECT_THROW(years::backupYearPair(folder.values.dataFolder, "kr209901.dbf", now), dbase::Error);
   EXPECT_FALSE(fs::exists(root + "/2030-05-06_070809_kr209901"));
 }
 

@@ -59,14 +59,14 @@ TEST(NewYear, SequenceNumbersCountEveryFileOfTheYear) {
     QFile file(QString::fromStdString(folder.file(name)));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   }
-  EXPECT_EQ(years::nextSequence(folder.values.datenpfad, "2023"), 12);
-  EXPECT_EQ(years::nextSequence(folder.values.datenpfad, "2022"), 13);
-  EXPECT_EQ(years::nextSequence(folder.values.datenpfad, "2025"), 1);
+  EXPECT_EQ(years::nextSequence(folder.values.dataFolder, "2023"), 12);
+  EXPECT_EQ(years::nextSequence(folder.values.dataFolder, "2022"), 13);
+  EXPECT_EQ(years::nextSequence(folder.values.dataFolder, "2025"), 1);
 }
 
 std::vector<std::string> folderFiles(const DataFolder& folder) {
   std::vector<std::string> names;
-  for (const QString& name : QDir(QString::fromStdString(folder.values.datenpfad)).entryList(QDir::Files))
+  for (const QString& name : QDir(QString::fromStdString(folder.values.dataFolder)).entryList(QDir::Files))
     names.push_back(name.toStdString());
   return names;
 }
@@ -137,8 +137,8 @@ TEST(NewYear, OpeningAListedYearNamesThePairWithCapitalK) {
   folder.createYear("2023");
   const auto lines = years::buildYearList(folder.values);
   years::openListedYear(folder.values, lines[0]);
-  EXPECT_EQ(folder.values.hauptdatei, "Kr202302.dbf");
-  EXPECT_EQ(folder.values.kontodatei, "Kw202302.dbf");
+  EXPECT_EQ(folder.values.journalFile, "Kr202302.dbf");
+  EXPECT_EQ(folder.values.planFile, "Kw202302.dbf");
 }
 
 TEST(NewYear, MissingTemplateIsReported) {

@@ -81,7 +81,7 @@ class StatementImportWindowTest : public ::testing::Test {
     Gui::settle();
   }
   app::MainWindow& m() { return gui.main(); }
-  std::string journal() { return m().values().datenpfad + m().values().hauptdatei; }
+  std::string journal() { return m().values().dataFolder + m().values().journalFile; }
   void openWindow() {
     QAction* item = m().findChild<QAction*>(QStringLiteral("importStatementAction"));
     ASSERT_TRUE(item);
@@ -217,7 +217,7 @@ TEST_F(StatementImportWindowTest, AccountsChosenByKeysALineDroppedAndAllAppended
 }
 
 TEST_F(StatementImportWindowTest, CancellingWritesNothing) {
-  const auto before = testsupport::folderBytes(gui.folder.values.datenpfad);
+  const auto before = testsupport::folderBytes(gui.folder.values.dataFolder);
   gui.prompter.answer(statement);
   gui.onModal([&](QDialog& dialog) {
     auto& w = shownWindow(dialog);
@@ -236,9 +236,9 @@ TEST_F(StatementImportWindowTest, CancellingWritesNothing) {
   Gui::settle();
   EXPECT_EQ(gui.pendingScripts(), 0u);
   EXPECT_TRUE(m().views().journalOpen());
-  EXPECT_EQ(testsupport::folderBytes(gui.folder.values.datenpfad), before);
-  EXPECT_FALSE(fs::exists(gui.folder.values.datenpfad + "kontoauszug.ini"));
-  EXPECT_FALSE(fs::exists(gui.folder.values.datenpfad + "sicherung"));
+  EXPECT_EQ(testsupport::folderBytes(gui.folder.values.dataFolder), before);
+  EXPECT_FALSE(fs::exists(gui.folder.values.dataFolder + "kontoauszug.ini"));
+  EXPECT_FALSE(fs::exists(gui.folder.values.dataFolder + "sicherung"));
 }
 
 }  // namespace
@@ -293,7 +293,7 @@ TEST_F(StatementImportWindowTest, CsvColumnsSetOnceInTheDialogAreRememberedForTh
   Gui::settle();
   EXPECT_EQ(gui.pendingScripts(), 0u);
   EXPECT_EQ(data::readJournal(journal()).size(), 6u);
-  const std::string settings = testsupport::fileBytes(m().values().datenpfad + "kontoauszug.ini");
+  const std::string settings = testsupport::fileBytes(m().values().dataFolder + "kontoauszug.ini");
   EXPECT_NE(settings.find("[CSV C0202]"), std::string::npos) << settings;
   EXPECT_NE(settings.find("Trennzeichen=Tabulator"), std::string::npos) << settings;
 

@@ -31,7 +31,7 @@ TEST(DamagedIndex, OpeningTheYearRebuildsItAndShowsTheJournal) {
 
   Gui second;
   second.folder.values = first.folder.values;
-  second.windows = app::createWindows(first.folder.values.programmordner);
+  second.windows = app::createWindows(first.folder.values.programFolder);
   app::MainWindow& m = *second.windows.main;
   m.show();
   Gui::settle();

@@ -241,7 +241,7 @@ TEST_F(EntryIntegrity, SwitchingTheYearCommitsToTheOldYear) {
   });
   QTest::mouseClick(m().switchYearButton, Qt::LeftButton);
   Gui::settle();
-  ASSERT_EQ(m().values().hauptdatei, "Kr202301.dbf");
+  ASSERT_EQ(m().values().journalFile, "Kr202301.dbf");
   // 2023's only entry is untouched and shown in every field.
   const data::JournalEntry shown = data::readJournalEntry(m().views().journal().current());
   EXPECT_EQ(shown.einnahme + shown.ausgabe, 0);
@@ -327,7 +327,7 @@ TEST(NoYear, TruncatedJournalLeavesAWindowWithoutAYear) {
   }
   Gui second;
   second.folder.values = first.folder.values;
-  second.windows = app::createWindows(first.folder.values.programmordner);
+  second.windows = app::createWindows(first.folder.values.programFolder);
   app::MainWindow& m = *second.windows.main;
   m.show();
   Gui::settle();
@@ -366,7 +366,7 @@ TEST(NoYear, FailingHandlerIsReportedAndTheWindowGoesOn) {
   }
   Gui second;
   second.folder.values = first.folder.values;
-  second.windows = app::createWindows(first.folder.values.programmordner);
+  second.windows = app::createWindows(first.folder.values.programFolder);
   app::MainWindow& m = *second.windows.main;
   m.show();
   Gui::settle();
@@ -396,7 +396,7 @@ TEST(YearFiles, ShortYearAndDoubleClickWhileNaming) {
     Gui::type(w.newYearInput, QStringLiteral("23"), false);
     QTest::mouseClick(w.newYearOkButton, Qt::LeftButton);
     Gui::settle();
-    files = QDir(QString::fromStdString(gui.folder.values.datenpfad)).entryList({QStringLiteral("k*2301*")});
+    files = QDir(QString::fromStdString(gui.folder.values.dataFolder)).entryList({QStringLiteral("k*2301*")});
     EXPECT_TRUE(w.newYearInput->isEnabled());
     ASSERT_FALSE(w.openYearButton->isEnabled());
     QListWidgetItem* line = w.yearList->item(0);

@@ -135,7 +135,7 @@ TEST(HelpPages, ContentsIndexAndLinksLeadToPages) {
 class F1 : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(testsupport::installBuiltHelp(gui.folder.values.programmordner));
+    ASSERT_TRUE(testsupport::installBuiltHelp(gui.folder.values.programFolder));
     testsupport::createFirstYearThroughWindow(gui);
   }
   app::MainWindow& m() { return gui.main(); }
@@ -330,7 +330,7 @@ TEST_F(F1, ManualFromTheSamePages) {
   EXPECT_TRUE(text.contains(QStringLiteral("Handbuch")));
 
   RecordingOpener opener;
-  const QString folder = QString::fromStdString(m().values().programmordner);
+  const QString folder = QString::fromStdString(m().values().programFolder);
   QFile::remove(folder + QStringLiteral("kolv2023.pdf"));
   ASSERT_TRUE(QFile::copy(testsupport::builtManual(), folder + QStringLiteral("kolv-handbuch.pdf")));
   QTest::mouseClick(m().manualButton, Qt::LeftButton);

@@ -18,14 +18,14 @@ TEST(InstalledProgram, SettingsLockAndYearsShareTheUsersDataFolder) {
   const QByteArray saved = qgetenv("XDG_DATA_HOME");
   qputenv("XDG_DATA_HOME", xdg.path().toUtf8());
   {
-    QFile marker(QString::fromStdString(gui.folder.values.programmordner) +
+    QFile marker(QString::fromStdString(gui.folder.values.programFolder) +
                  QString::fromLatin1(util::kInstalledMarker));
     ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
   }
-  gui.windows = app::createWindows(gui.folder.values.programmordner);
+  gui.windows = app::createWindows(gui.folder.values.programFolder);
   const std::string expected = xdg.path().toStdString() + "/kolv/krw/";
-  EXPECT_EQ(gui.main().values().datenpfad, expected);
-  EXPECT_EQ(util::DataFolderLock::pathFor(gui.main().values().datenpfad).rfind(expected, 0), 0u);
+  EXPECT_EQ(gui.main().values().dataFolder, expected);
+  EXPECT_EQ(util::DataFolderLock::pathFor(gui.main().values().dataFolder).rfind(expected, 0), 0u);
   gui.windows.main.reset();
   qputenv("XDG_DATA_HOME", saved);
 }

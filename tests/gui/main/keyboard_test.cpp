@@ -88,7 +88,7 @@ TEST(Keyboard, YearFilesWindowByEnter) {
   });
   QTest::mouseClick(gui.main().switchYearButton, Qt::LeftButton);
   Gui::settle();
-  EXPECT_EQ(gui.main().values().hauptdatei, "Kr202501.dbf");
+  EXPECT_EQ(gui.main().values().journalFile, "Kr202501.dbf");
   EXPECT_EQ(gui.pendingScripts(), 0u);
 }
 
@@ -352,7 +352,7 @@ TEST_F(Keys, SettingsByKeys) {
   open();
   EXPECT_EQ(selected, QStringLiteral("2,5"));
   EXPECT_EQ(typed, QStringLiteral("3"));
-  EXPECT_EQ(m().values().seiteOben, -150);
+  EXPECT_EQ(m().values().pageTop, -150);
   EXPECT_FALSE(gui.windows.main->settingsWindow->isVisible());
 
   gui.onModal([&](QDialog& dialog) {
@@ -361,7 +361,7 @@ TEST_F(Keys, SettingsByKeys) {
     pressAccelerator(&dialog, Qt::Key_E);
   });
   open();
-  EXPECT_EQ(m().values().seiteOben, -200);
+  EXPECT_EQ(m().values().pageTop, -200);
   EXPECT_FALSE(gui.windows.main->settingsWindow->isVisible());
 
   gui.onModal([&](QDialog& dialog) {
@@ -374,7 +374,7 @@ TEST_F(Keys, SettingsByKeys) {
   open();
   Gui::settle();
   EXPECT_EQ(gui.pendingScripts(), 0u);
-  EXPECT_EQ(m().values().skala, 120);
+  EXPECT_EQ(m().values().scale, 120);
   EXPECT_TRUE(gui.prompter.texts().contains(
       QString::fromUtf8("Um die Änderungen durchzuführen müssen Sie das Programm schließen und neu starten!")));
   ASSERT_TRUE(QApplication::focusWidget());

@@ -193,7 +193,7 @@ TEST(DatePicker, CancelLeavesTheDate) {
 // The open year's day journal drawn on paper as the print window does; the rules it drew.
 size_t journalRules(app::MainWindow& m) {
   const util::ProgramValues& v = m.values();
-  data::YearData year(v.datenpfad, v.hauptdatei, v.kontodatei);
+  data::YearData year(v.dataFolder, v.journalFile, v.planFile);
   print::PageEngine e;
   e.settings = print::printSettings(v);
   e.header = year.header();
@@ -225,11 +225,11 @@ TEST(Settings, FrameLinesSwitchedOffReachTheNextListAndTheSettingsFile) {
   QTest::keyClick(&m, Qt::Key_L, Qt::AltModifier);  // "Einste&llungen"
   Gui::settle();
   EXPECT_EQ(gui.pendingScripts(), 0u);
-  EXPECT_EQ(m.values().grLinie, "0");
-  EXPECT_EQ(m.values().bildschirmfont, "12");
+  EXPECT_EQ(m.values().frameLines, "0");
+  EXPECT_EQ(m.values().screenFont, "12");
   EXPECT_EQ(journalRules(m), 0u);
   gui.stop();
-  QFile ini(QString::fromStdString(m.values().datenpfad + "kolv.INI"));
+  QFile ini(QString::fromStdString(m.values().dataFolder + "kolv.INI"));
   ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
   const QByteArray text = ini.readAll();
   EXPECT_TRUE(text.contains("Gr_linie=0")) << text.toStdString();
@@ -259,7 +259,7 @@ class Help : public ::testing::Test {
   void SetUp() override {
     QString error;
     ASSERT_FALSE(
-        testsupport::compileHelpFile(QString::fromStdString(gui.folder.values.programmordner), &error)
+        testsupport::compileHelpFile(QString::fromStdString(gui.folder.values.programFolder), &error)
             .isEmpty())
         << error.toStdString();
     startWithExpense(gui);
@@ -447,10 +447,10 @@ TEST(Documents, ManualAndGuidelinesOpenOrAreReportedMissing) {
   startWithExpense(gui);
   app::MainWindow& m = gui.main();
   RecordingOpener opener;
-  QFile guidelines(QString::fromStdString(m.values().programmordner + "kolv_richtlinien.pdf"));
+  QFile guidelines(QString::fromStdString(m.values().programFolder + "kolv_richtlinien.pdf"));
   ASSERT_TRUE(guidelines.open(QIODevice::WriteOnly));
   guidelines.close();
-  QFile::remove(QString::fromStdString(m.values().programmordner + "kolv2023.pdf"));
+  QFile::remove(QString::fromStdString(m.values().programFolder + "kolv2023.pdf"));
 
   QTest::mouseClick(m.guidelinesButton, Qt::LeftButton);
   QTest::mouseClick(m.manualButton, Qt::LeftButton);
@@ -459,7 +459,7 @@ TEST(Documents, ManualAndGuidelinesOpenOrAreReportedMissing) {
   const QString missing = QString::fromUtf8("Das Dokument „kolv2023.pdf“ ist nicht vorhanden.");
   EXPECT_EQ(gui.prompter.texts(), (QStringList{missing, missing}));
 
-  QFile manual(QString::fromStdString(m.values().programmordner + "kolv2023.pdf"));
+  QFile manual(QString::fromStdString(m.values().programFolder + "kolv2023.pdf"));
   ASSERT_TRUE(manual.open(QIODevice::WriteOnly));
   manual.close();
   QTest::mouseClick(m.manualButton, Qt::LeftButton);

@@ -60,8 +60,8 @@ class Workflow : public ::testing::Test {
 };
 
 TEST_F(Workflow, FirstStartCreatesTheYearAndShowsItsFirstEntry) {
-  EXPECT_EQ(m().values().hauptdatei, "Kr202401.dbf");
-  EXPECT_EQ(m().values().kontodatei, "Kw202401.dbf");
+  EXPECT_EQ(m().values().journalFile, "Kr202401.dbf");
+  EXPECT_EQ(m().values().planFile, "Kw202401.dbf");
   EXPECT_EQ(m().titleLabel->text().toStdString(), "KOLVAN: St. Martin (Brixen) - 2024/01 - Einträge: 1");
   EXPECT_EQ(m().numberLabel->text(), QStringLiteral("1"));
   EXPECT_EQ(m().journalGrid->model()->rowCount(), 1);
@@ -227,7 +227,7 @@ TEST_F(Workflow, DeletingEntryFiveOfTenAndTheNextNumber) {
 
   // Other dBASE readers see the same journal: dbfread skips the deleted row, Perl XBase walks
   // the tags (dBASE keeps the deleted row's keys until the table is packed).
-  const std::string path = dbase::resolveCaseInsensitive(gui.folder.values.datenpfad, "kr202401.dbf");
+  const std::string path = dbase::resolveCaseInsensitive(gui.folder.values.dataFolder, "kr202401.dbf");
   EXPECT_EQ(testsupport::runPython("import dbfread\n"
                                    "t = dbfread.DBF('" +
                                    path +
@@ -376,20 +376,20 @@ TEST_F(Workflow, ControlsCarryTheirGermanNames) {
 TEST(Restart, RestoresYearMarginsFontsAndScale) {
   Gui first;
   testsupport::createFirstYearThroughWindow(first);
-  first.main().values().seiteOben = -200;
-  first.main().values().druckfont = "12";
-  first.main().values().skala = 90;
+  first.main().values().pageTop = -200;
+  first.main().values().printerFont = "12";
+  first.main().values().scale = 90;
   first.stop();
   EXPECT_FALSE(first.main().views().journalOpen());
 
   Gui second;
   second.folder.values = first.folder.values;  // same program folder
-  second.windows = app::createWindows(first.folder.values.programmordner);
+  second.windows = app::createWindows(first.folder.values.programFolder);
   app::MainWindow& m = *second.windows.main;
-  EXPECT_EQ(m.values().hauptdatei, "Kr202401.dbf");
-  EXPECT_EQ(m.values().seiteOben, -200);
-  EXPECT_EQ(m.values().druckfont, "12");
-  EXPECT_EQ(m.values().skala, 90);
+  EXPECT_EQ(m.values().journalFile, "Kr202401.dbf");
+  EXPECT_EQ(m.values().pageTop, -200);
+  EXPECT_EQ(m.values().printerFont, "12");
+  EXPECT_EQ(m.values().scale, 90);
   m.show();
   Gui::settle();
   EXPECT_EQ(second.unscriptedModals(), 0);  // no file-operations window: the year opens
@@ -416,15 +416,15 @@ namespace {
 TEST(DataFolderLock, ASecondProgramFindsTheFolderLocked) {
   testsupport::DataFolder folder;
   util::ScriptedPrompter prompter;
-  auto first = app::holdDataFolder(folder.values.datenpfad, prompter);
+  auto first = app::holdDataFolder(folder.values.dataFolder, prompter);
   ASSERT_TRUE(first && first->held());
   EXPECT_TRUE(prompter.texts().isEmpty());
-  EXPECT_FALSE(app::holdDataFolder(folder.values.datenpfad, prompter));
+  EXPECT_FALSE(app::holdDataFolder(folder.values.dataFolder, prompter));
   EXPECT_EQ(prompter.texts(),
             QStringList{QString::fromUtf8(
                 "Das Programm läuft bereits mit diesem Datenordner. Beenden Sie zuerst das andere Programm.")});
   first.reset();
-  EXPECT_TRUE(app::holdDataFolder(folder.values.datenpfad, prompter));
+  EXPECT_TRUE(app::holdDataFolder(folder.values.dataFolder, prompter));
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ class DocumentDownload : public ::testing::Test {
  protected:
   DocumentDownload() {
     setup.httpPort = http.port();
-    testsupport::writeServerSettings(folder.values.programmordner, setup);
+    testsupport::writeServerSettings(folder.values.programFolder, setup);
     util::setPrompter(&prompter);
     serverJournalTemplate = testsupport::fileBytes(folder.file("kr000000.dbf"));
     serverPlanTemplate = testsupport::fileBytes(folder.file("kw000000.dbf"));
@@ -32,7 +32,7 @@ class DocumentDownload : public ::testing::Test {
   }
   ~DocumentDownload() override { util::setPrompter(nullptr); }
 
-  std::string program(const std::string& name) const { return folder.values.programmordner + name; }
+  std::string program(const std::string& name) const { return folder.values.programFolder + name; }
   std::string bytes(const std::string& path) const { return testsupport::fileBytes(path); }
   bool exists(const std::string& path) const { return std::filesystem::exists(path); }
 
@@ -56,8 +56,8 @@ TEST_F(DocumentDownload, OneMissingDocumentFetchesAllFourAndTheNextUseRebuildsTh
   EXPECT_FALSE(exists(folder.file("kw000000.mdx")));
   EXPECT_EQ(http.requests().size(), 4);
   EXPECT_TRUE(prompter.texts().isEmpty());
-  EXPECT_TRUE(testsupport::leftoverDownloads(folder.values.programmordner).empty());
-  EXPECT_TRUE(testsupport::leftoverDownloads(folder.values.datenpfad).empty());
+  EXPECT_TRUE(testsupport::leftoverDownloads(folder.values.programFolder).empty());
+  EXPECT_TRUE(testsupport::leftoverDownloads(folder.values.dataFolder).empty());
 
   ASSERT_TRUE(years::createYear(folder.values, "2024"));
   EXPECT_TRUE(exists(folder.file("kr000000.mdx")));
@@ -85,19 +85,19 @@ TEST_F(DocumentDownload, ABrokenOrMissingFileNeverReplacesAWorkingOne) {
   EXPECT_EQ(bytes(program("kolv_richtlinien.pdf")), "%PDF-1.4 Richtlinien");
   EXPECT_EQ(bytes(folder.file("kw000000.dbf")), serverPlanTemplate);
   EXPECT_TRUE(prompter.texts().isEmpty());
-  EXPECT_TRUE(testsupport::leftoverDownloads(folder.values.programmordner).empty());
-  EXPECT_TRUE(testsupport::leftoverDownloads(folder.values.datenpfad).empty());
+  EXPECT_TRUE(testsupport::leftoverDownloads(folder.values.programFolder).empty());
+  EXPECT_TRUE(testsupport::leftoverDownloads(folder.values.dataFolder).empty());
 }
 
 TEST_F(DocumentDownload, AServerThatDoesNotAnswerIsAskedOnceNotForEveryFile) {
   testsupport::SilentServer silent;
   setup.httpPort = silent.port();
   setup.timeoutSeconds = 1;
-  testsupport::writeServerSettings(folder.values.programmordner, setup);
+  testsupport::writeServerSettings(folder.values.programFolder, setup);
   const online::ServerSettings settings =
-      online::installationSettings(folder.values.programmordner, online::ServerUse::Download);
+      online::installationSettings(folder.values.programFolder, online::ServerUse::Download);
   const online::DownloadReport report =
-      online::downloadDocuments(settings, {folder.values.programmordner, folder.values.datenpfad});
+      online::downloadDocuments(settings, {folder.values.programFolder, folder.values.dataFolder});
   EXPECT_TRUE(report.fetched.empty());
   EXPECT_EQ(report.failed, std::vector<std::string>{"kolv_richtlinien.pdf"});
 }
@@ -110,20 +110,20 @@ TEST_F(DocumentDownload, AnInstalledProgramsFolderTakesNoDocuments) {
 }
 
 TEST_F(DocumentDownload, WithoutSettingsOrServerNothingChangesAndNothingIsSaid) {
-  const auto before = testsupport::folderBytes(folder.values.datenpfad);
+  const auto before = testsupport::folderBytes(folder.values.dataFolder);
   testsupport::SilentServer silent;
   setup.httpPort = silent.port();
   setup.timeoutSeconds = 1;
-  testsupport::writeServerSettings(folder.values.programmordner, setup);
+  testsupport::writeServerSettings(folder.values.programFolder, setup);
   online::downloadMissingDocuments(folder.values);
 
-  std::filesystem::remove(folder.values.programmordner + "kolv-server.ini");
+  std::filesystem::remove(folder.values.programFolder + "kolv-server.ini");
   online::downloadMissingDocuments(folder.values);
 
-  EXPECT_EQ(testsupport::folderBytes(folder.values.datenpfad), before);
+  EXPECT_EQ(testsupport::folderBytes(folder.values.dataFolder), before);
   EXPECT_FALSE(exists(program("kolv_richtlinien.pdf")));
   EXPECT_TRUE(prompter.texts().isEmpty());
-  EXPECT_TRUE(testsupport::leftoverDownloads(folder.values.datenpfad).empty());
+  EXPECT_TRUE(testsupport::leftoverDownloads(folder.values.dataFolder).empty());
 }
 
 }  // namespace

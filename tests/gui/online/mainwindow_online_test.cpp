@@ -17,7 +17,7 @@ class MainWindowOnline : public ::testing::Test {
  protected:
   MainWindowOnline() {
     setup.httpPort = http.port();
-    testsupport::writeServerSettings(gui.folder.values.programmordner, setup);
+    testsupport::writeServerSettings(gui.folder.values.programFolder, setup);
     http.put("ver.txt", "4.78");
     http.put("kolv_richtlinien.pdf", "%PDF-1.4 Richtlinien");
     http.put("kolv2023.pdf", "%PDF-1.4 Handbuch");
@@ -32,7 +32,7 @@ class MainWindowOnline : public ::testing::Test {
 
 TEST_F(MainWindowOnline, TheFirstActivationFetchesTheMissingDocuments) {
   testsupport::createFirstYearThroughWindow(gui);
-  const std::string& p = gui.folder.values.programmordner;
+  const std::string& p = gui.folder.values.programFolder;
   EXPECT_EQ(testsupport::fileBytes(p + "kolv_richtlinien.pdf"), "%PDF-1.4 Richtlinien");
   EXPECT_EQ(testsupport::fileBytes(p + "kolv2023.pdf"), "%PDF-1.4 Handbuch");
   const QStringList requests = http.requests();
@@ -62,7 +62,7 @@ TEST_F(MainWindowOnline, AMissingTableNamesTheServersInstallationPage) {
 
   testsupport::Gui again;
   again.folder.values = gui.folder.values;  // the same program folder
-  again.windows = app::createWindows(gui.folder.values.programmordner);
+  again.windows = app::createWindows(gui.folder.values.programFolder);
   again.main().show();
   testsupport::Gui::settle();
   const QString page = QStringLiteral("http://127.0.0.1:%1/upload/verwaltung/vw.htm").arg(http.port());

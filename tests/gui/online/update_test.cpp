@@ -28,9 +28,9 @@ const std::string kNewProgram = "#!/bin/sh\necho 'Version 4.79'\n";
 class UpdateTest : public ::testing::Test {
  protected:
   UpdateTest() {
-    std::ofstream(folder.values.programmordner + "kolv2015", std::ios::binary) << kOldProgram;
+    std::ofstream(folder.values.programFolder + "kolv2015", std::ios::binary) << kOldProgram;
     setup.httpPort = http.port();
-    testsupport::writeServerSettings(folder.values.programmordner, setup);
+    testsupport::writeServerSettings(folder.values.programFolder, setup);
     util::setPrompter(&prompter);
 
     QTemporaryDir italian;
@@ -57,7 +57,7 @@ class UpdateTest : public ::testing::Test {
 
   std::map<std::string, std::string> everyFile() {
     std::map<std::string, std::string> files;
-    for (const std::string& dir : {folder.values.programmordner, folder.values.datenpfad}) {
+    for (const std::string& dir : {folder.values.programFolder, folder.values.dataFolder}) {
       for (auto& [name, bytes] : testsupport::folderBytes(dir)) {
         if (name != "kolv-server.ini") files[dir + name] = bytes;
       }
@@ -140,7 +140,7 @@ TEST_F(UpdateTest, AVerifiedProgramReplacesTheOldOneWithTemplatesAndDocuments) {
   EXPECT_TRUE(progress.isVisible());
   EXPECT_EQ(progress.windowTitle(), QStringLiteral("Progress"));
 
-  const std::string& p = folder.values.programmordner;
+  const std::string& p = folder.values.programFolder;
   EXPECT_EQ(file(p + "kolv2015"), kNewProgram);
   EXPECT_EQ(file(p + "kolv2015.old"), kOldProgram);
   struct stat info {};
@@ -153,7 +153,7 @@ TEST_F(UpdateTest, AVerifiedProgramReplacesTheOldOneWithTemplatesAndDocuments) {
   EXPECT_EQ(file(p + "kolv2015.pdf"), "%PDF-1.4 Handbuch 4.79");
   EXPECT_EQ(file(p + "kolv_richtlinien.pdf"), "%PDF-1.4 Richtlinien 4.79");
   EXPECT_TRUE(testsupport::leftoverDownloads(p).empty());
-  EXPECT_TRUE(testsupport::leftoverDownloads(folder.values.datenpfad).empty());
+  EXPECT_TRUE(testsupport::leftoverDownloads(folder.values.dataFolder).empty());
   EXPECT_EQ(restarter.started, std::vector<std::string>{p + "kolv2015"});
 
   // The next new year rebuilds the templates' indexes and takes the new plan.
@@ -212,7 +212,7 @@ TEST_F(UpdateTest, AProgramThatFailsTheCheckIsDeletedAndTheOldOneRestarted) {
   for (const Case& c : cases) {
     testsupport::HttpServer server;
     setup.httpPort = server.port();
-    testsupport::writeServerSettings(folder.values.programmordner, setup);
+    testsupport::writeServerSettings(folder.values.programFolder, setup);
     for (const auto& [name, bytes] : testsupport::folderBytes(http.downloadFolder())) server.put(name, bytes);
     c.serve(server);
     const auto before = everyFile();
@@ -223,8 +223,8 @@ TEST_F(UpdateTest, AProgramThatFailsTheCheckIsDeletedAndTheOldOneRestarted) {
 
     EXPECT_EQ(prompter.texts(), (QStringList{kQuestion, QString::fromStdString(failureMessage())})) << c.name;
     EXPECT_EQ(everyFile(), before) << c.name << ": the old program, the templates and their indexes stay";
-    EXPECT_TRUE(testsupport::leftoverDownloads(folder.values.programmordner).empty()) << c.name;
-    EXPECT_EQ(restarter.started, std::vector<std::string>{folder.values.programmordner + "kolv2015"})
+    EXPECT_TRUE(testsupport::leftoverDownloads(folder.values.programFolder).empty()) << c.name;
+    EXPECT_EQ(restarter.started, std::vector<std::string>{folder.values.programFolder + "kolv2015"})
         << c.name;
     for (const QString& request : server.requests())
       EXPECT_FALSE(request.contains(QLatin1String("000000"))) << c.name << ": " << request.toStdString();
@@ -232,7 +232,7 @@ TEST_F(UpdateTest, AProgramThatFailsTheCheckIsDeletedAndTheOldOneRestarted) {
 }
 
 TEST_F(UpdateTest, AnInstalledPackageIsNotReplacedByADownload) {
-  std::ofstream(folder.values.programmordner + "kolv-installed") << "installiert";
+  std::ofstream(folder.values.programFolder + "kolv-installed") << "installiert";
   const auto before = everyFile();
   prompter.answer(QStringLiteral("&Ja"));
   check(CheckMode::Asked);
@@ -260,14 +260,14 @@ TEST_F(UpdateTest, AServerThatCannotBeReachedIsReportedOnlyWhenAsked) {
   for (const Case& c : cases) {
     setup.httpPort = c.port;
     setup.timeoutSeconds = 1;
-    testsupport::writeServerSettings(folder.values.programmordner, setup);
+    testsupport::writeServerSettings(folder.values.programFolder, setup);
     prompter.clear();
     check(c.mode);
     EXPECT_EQ(prompter.texts(), c.shown) << c.name;
   }
   http.put("ver.txt", "neueste Version");
   setup.httpPort = http.port();
-  testsupport::writeServerSettings(folder.values.programmordner, setup);
+  testsupport::writeServerSettings(folder.values.programFolder, setup);
   prompter.clear();
   check(CheckMode::Asked);
   EXPECT_EQ(prompter.texts(), QStringList{failure}) << "a text that is no number";
@@ -275,7 +275,7 @@ TEST_F(UpdateTest, AServerThatCannotBeReachedIsReportedOnlyWhenAsked) {
 }
 
 TEST_F(UpdateTest, WithoutServerSettingsOnlyTheUserWhoAskedHearsOfIt) {
-  std::filesystem::remove(folder.values.programmordner + "kolv-server.ini");
+  std::filesystem::remove(folder.values.programFolder + "kolv-server.ini");
   check(CheckMode::Quiet);
   EXPECT_TRUE(prompter.texts().isEmpty());
   check(CheckMode::Asked);
@@ -329,7 +329,7 @@ TEST_F(UpdateTest, AQuietCheckNeverHoldsTheWindow) {
   testsupport::ScriptedHttpServer slow({{"ver.txt", trickle}});
   setup.httpPort = slow.port();
   setup.timeoutSeconds = 1;
-  testsupport::writeServerSettings(folder.values.programmordner, setup);
+  testsupport::writeServerSettings(folder.values.programFolder, setup);
 
   // The caller goes on (the year opens, the statement shows) while the server trickles.
   online::checkForUpdate(folder.values, CheckMode::Quiet, testsupport::testPublicKey());

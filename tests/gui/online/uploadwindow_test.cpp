@@ -34,8 +34,8 @@ class UploadWindowTest : public ::testing::Test {
  protected:
   UploadWindowTest() {
     folder.createYear("2023", "St. Martin", "Brixen", "Eisacktal");
-    folder.values.hauptdatei = "Kr202301.dbf";
-    folder.values.kontodatei = "Kw202301.dbf";
+    folder.values.journalFile = "Kr202301.dbf";
+    folder.values.planFile = "Kw202301.dbf";
     util::setPrompter(&prompter);
   }
   ~UploadWindowTest() override {
@@ -98,7 +98,7 @@ TEST_F(UploadWindowTest, SendsTheYearWithTwoRemarkLinesAndOpensTheCheckPage) {
   FtpServer ftp(setup.account, kPassword);
   setup.ftpPort = ftp.port();
   setup.httpPort = 8080;
-  testsupport::writeServerSettings(folder.values.programmordner, setup);
+  testsupport::writeServerSettings(folder.values.programFolder, setup);
 
   const int result = showModally([](online::UploadWindow& w) {
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Web Upload"));
@@ -143,7 +143,7 @@ TEST_F(UploadWindowTest, SendsTheYearWithTwoRemarkLinesAndOpensTheCheckPage) {
 TEST_F(UploadWindowTest, RefusedAddressesSendNothingAndKeepTheWindowOpen) {
   FtpServer ftp(setup.account, kPassword);
   setup.ftpPort = ftp.port();
-  testsupport::writeServerSettings(folder.values.programmordner, setup);
+  testsupport::writeServerSettings(folder.values.programFolder, setup);
   for (const QString& typed :
        {QString(), QStringLiteral("    "), QStringLiteral("pfarramt.st-martin.example")}) {
     prompter.clear();
@@ -166,7 +166,7 @@ TEST_F(UploadWindowTest, AFailedLogInShowsTheMessageAndStillOpensTheCheckPage) {
   FtpServer ftp(setup.account, "ein-anderes-Passwort");
   setup.ftpPort = ftp.port();
   setup.httpPort = 8080;
-  testsupport::writeServerSettings(folder.values.programmordner, setup);
+  testsupport::writeServerSettings(folder.values.programFolder, setup);
   const int result = showModally([](online::UploadWindow& w) {
     typeInto(w.emailEdit, QStringLiteral("pfarramt@st-martin.example"));
     QTest::mouseClick(w.startButton, Qt::LeftButton);
@@ -199,7 +199,7 @@ TEST_F(UploadWindowTest, WithoutServerSettingsNothingIsSentAndTheWindowSaysWhy) 
 TEST_F(UploadWindowTest, AnAddressThatWouldForgeLinesOrLoseCharactersSendsNothing) {
   FtpServer ftp(setup.account, kPassword);
   setup.ftpPort = ftp.port();
-  testsupport::writeServerSettings(folder.values.programmordner, setup);
+  testsupport::writeServerSettings(folder.values.programFolder, setup);
   struct Case {
     const char* name;
     QString pasted;  // pasted after the typed address
@@ -230,7 +230,7 @@ TEST_F(UploadWindowTest, AnAddressThatWouldForgeLinesOrLoseCharactersSendsNothin
 TEST_F(UploadWindowTest, WhenEveryCodeIsTakenNoCheckPageOpens) {
   FtpServer ftp(setup.account, kPassword);
   setup.ftpPort = ftp.port();
-  testsupport::writeServerSettings(folder.values.programmordner, setup);
+  testsupport::writeServerSettings(folder.values.programFolder, setup);
   std::ofstream(ftp.uploadFolder() + "99999info.txt") << "St. Anna";
   codes.clear();  // every draw gives 99999
   const int result = showModally([](online::UploadWindow& w) {

@@ -110,8 +110,8 @@ TEST_F(PrintWindowTest, CancelledPrintDialogPrintsNothing) {
 }
 
 TEST_F(PrintWindowTest, MarginsWithoutRoomForALineGiveAMessageAndNoList) {
-  values.seiteOben = -150;
-  values.seiteUnten = -200;
+  values.pageTop = -150;
+  values.pageBottom = -200;
   window.setProgramValues(values);
   util::setModalDriver([](QDialog& d) { static_cast<JournalRangeDialog&>(d).choosePrinter(); });
   prompter.answer(QStringLiteral("OK"));
@@ -124,7 +124,7 @@ TEST_F(PrintWindowTest, MarginsWithoutRoomForALineGiveAMessageAndNoList) {
   expectMenuReset();
 
   // The window goes on working with margins that hold the journal.
-  values.seiteUnten = -2700;
+  values.pageBottom = -2700;
   window.setProgramValues(values);
   prompter.answer(QStringLiteral("OK"));
   window.chooseDayJournal();

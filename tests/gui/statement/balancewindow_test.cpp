@@ -189,8 +189,8 @@ TEST_F(BalanceWindowTest, LabelsComeFromThePlanAsItIsNow) {
 
 TEST_F(BalanceWindowTest, ShownForTheOpenYearAndClosedByZurueck) {
   stmttest::writeYear(folder, "202301", {entry(1, "02.01.2023", " E0101", " C0201", "x", 4200, 0)});
-  folder.values.hauptdatei = "Kr202301.dbf";
-  folder.values.kontodatei = "Kw202301.dbf";
+  folder.values.journalFile = "Kr202301.dbf";
+  folder.values.planFile = "Kw202301.dbf";
   QStringList seen;
   util::setModalDriver([&seen](QDialog& dialog) {
     auto* window = qobject_cast<BalanceWindow*>(&dialog);

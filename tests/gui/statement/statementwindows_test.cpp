@@ -14,7 +14,7 @@
 #include <QTest>
 
 #include "core/statement/forms.h"
-#include "core/util/dialogsprache.h"
+#include "core/util/dialoglanguage.h"
 #include "core/util/scriptedprompter.h"
 #include "gui/print/printwindow.h"
 #include "gui/statement/exportwindow.h"
@@ -178,10 +178,10 @@ class ExportWindowTest : public ::testing::Test {
     folder = dir.path().toStdString() + "/krw/";
     QDir().mkpath(QString::fromStdString(folder));
     print::writeSampleYear(folder, 2023, 200);
-    values.datenpfad = folder;
-    values.hauptdatei = "kr202301.dbf";
-    values.kontodatei = "kw202301.dbf";
-    util::dialogsprache(1);
+    values.dataFolder = folder;
+    values.journalFile = "kr202301.dbf";
+    values.planFile = "kw202301.dbf";
+    util::setDialogLanguage(1);
     util::setPrompter(&prompter);
     window.setProgramValues(values);
   }
@@ -257,7 +257,7 @@ TEST_F(ExportWindowTest, AFailureSaysWhyOffersAnotherFolderAndLeavesTheWindowClo
 }
 
 TEST_F(ExportWindowTest, AMissingJournalIsReported) {
-  values.hauptdatei = "kr209901.dbf";
+  values.journalFile = "kr209901.dbf";
   window.setProgramValues(values);
   window.setTargetFolder(dir.path());
   window.runExport();

@@ -14,7 +14,7 @@ using util::DialogButton;
 using util::DialogType;
 
 TEST(ScriptedPrompter, AnswersByButtonTextAndRecordsWhatWasShown) {
-  util::dialogsprache(1);
+  util::setDialogLanguage(1);
   util::ScriptedPrompter prompter;
   prompter.answer("&Ja").answer("&Nein");
   EXPECT_TRUE(prompter.question(QString::fromUtf8("Wollen Sie den Eintrag wirklich löschen? ")));
@@ -38,7 +38,7 @@ TEST(ScriptedPrompter, DeclinesWhenNothingIsScripted) {
 }
 
 TEST(QtPrompter, ShowsGermanButtonsAndReturnsThePressedOne) {
-  util::dialogsprache(1);
+  util::setDialogLanguage(1);
   util::QtPrompter prompter;
   QStringList seen;
   QString title;

@@ -40,9 +40,9 @@ struct Scaled {
   QSize least;
 };
 
-Scaled scaledAt(int skala, int buttons, QSize designed) {
+Scaled scaledAt(int scale, int buttons, QSize designed) {
   const auto w = designedWindow(buttons, designed);
-  util::scaleWindow(*w, skala, kScreen, kAvailable);
+  util::scaleWindow(*w, scale, kScreen, kAvailable);
   return {w->font().pointSize(), w->size(), w->minimumSizeHint()};
 }
 
@@ -50,10 +50,10 @@ Scaled scaledAt(int skala, int buttons, QSize designed) {
 // text grows with every step, and the window never leaves the screen.
 TEST(ScaleWindow, EveryStepOfSkalaShowsOnA1280x1024Screen) {
   int previous = 0;
-  for (const int skala : {80, 100, 120, 150}) {
-    SCOPED_TRACE("Skala " + std::to_string(skala));
-    const Scaled s = scaledAt(skala, 3, QSize(1000, 700));
-    EXPECT_EQ(s.pointSize, util::scaled(9, util::windowScale(1024, skala)));
+  for (const int scale : {80, 100, 120, 150}) {
+    SCOPED_TRACE("Skala " + std::to_string(scale));
+    const Scaled s = scaledAt(scale, 3, QSize(1000, 700));
+    EXPECT_EQ(s.pointSize, util::scaled(9, util::windowScale(1024, scale)));
     EXPECT_GT(s.pointSize, previous);
     previous = s.pointSize;
     EXPECT_LE(s.size.width(), kAvailable.width() - 16);

@@ -37,12 +37,12 @@ class SettingsWindowTest : public ::testing::Test {
 };
 
 TEST_F(SettingsWindowTest, ShowsTheValuesInForce) {
-  values.seiteOben = -200;
-  values.seiteUnten = -2650;
-  values.skala = 120;
-  values.bildschirmfont = "12";
-  values.druckfont = "18";
-  values.grLinie = "0";
+  values.pageTop = -200;
+  values.pageBottom = -2650;
+  values.scale = 120;
+  values.screenFont = "12";
+  values.printerFont = "18";
+  values.frameLines = "0";
   util::SettingsWindow w(values);
   runModal(w, [&](QDialog&) {
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Einstellungen"));
@@ -62,8 +62,8 @@ struct MarginCase {
   const char* top;
   const char* bottom;
   bool closes;
-  int seiteOben;
-  int seiteUnten;
+  int pageTop;
+  int pageBottom;
 };
 
 class SettingsMargins : public SettingsWindowTest, public ::testing::WithParamInterface<MarginCase> {};
@@ -84,13 +84,13 @@ TEST_P(SettingsMargins, AreCheckedWhenEndIsPressed) {
   EXPECT_EQ(!openAfterEnd, c.closes);
   EXPECT_EQ(!run.stillOpen, c.closes);
   // Wrong margins stay in force until corrected; the window shows them again.
-  EXPECT_EQ(values.seiteOben, c.seiteOben);
-  EXPECT_EQ(values.seiteUnten, c.seiteUnten);
+  EXPECT_EQ(values.pageTop, c.pageTop);
+  EXPECT_EQ(values.pageBottom, c.pageBottom);
   if (c.closes) {
     EXPECT_TRUE(shownMessages().isEmpty());
   } else {
     EXPECT_EQ(shownMessages(), QStringList{QString::fromUtf8(util::kMarginsMessage)});
-    EXPECT_EQ(topShown, util::marginText(c.seiteOben, QLocale(QLocale::German, QLocale::Germany)));
+    EXPECT_EQ(topShown, util::marginText(c.pageTop, QLocale(QLocale::German, QLocale::Germany)));
   }
 }
 
@@ -120,9 +120,9 @@ TEST_F(SettingsWindowTest, MarginThatIsNoNumberKeepsTheValueAndSaysSoBesideTheEd
     EXPECT_TRUE(w.topMarginMessage->text().isEmpty());
     QTest::mouseClick(w.endButton, Qt::LeftButton);
   });
-  EXPECT_EQ(values.seiteOben, -200);
-  EXPECT_EQ(values.seiteUnten, -2700);
-  EXPECT_EQ(values.skala, 100);
+  EXPECT_EQ(values.pageTop, -200);
+  EXPECT_EQ(values.pageBottom, -2700);
+  EXPECT_EQ(values.scale, 100);
   EXPECT_TRUE(shownMessages().isEmpty());  // no dialog for a conversion
 }
 
@@ -130,7 +130,7 @@ struct ScaleCase {
   const char* typed;
   const char* message;  // nullptr: none
   bool closes;
-  int skala;
+  int scale;
 };
 
 class SettingsScale : public SettingsWindowTest, public ::testing::WithParamInterface<ScaleCase> {};
@@ -150,7 +150,7 @@ TEST_P(SettingsScale, IsTakenWithTheRestartMessageOrRefused) {
     endFocused = QApplication::focusWidget() == w.endButton;
   });
   EXPECT_EQ(!run.stillOpen, c.closes);
-  EXPECT_EQ(values.skala, c.skala);
+  EXPECT_EQ(values.scale, c.scale);
   EXPECT_EQ(shownMessages(), c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList{});
   if (!c.closes) {
     EXPECT_TRUE(endFocused);
@@ -172,12 +172,12 @@ TEST_F(SettingsWindowTest, FontNumbersLoseTheirPointsAndCommasAndFrameLinesFollo
     // The box counts only when "Ende" is pressed.
     w.frameLinesBox->setFocus();
     QTest::keyClick(w.frameLinesBox, Qt::Key_Space);
-    EXPECT_EQ(values.grLinie, "1");
+    EXPECT_EQ(values.frameLines, "1");
     QTest::mouseClick(w.endButton, Qt::LeftButton);
   });
-  EXPECT_EQ(values.bildschirmfont, "15");
-  EXPECT_EQ(values.druckfont, "15");
-  EXPECT_EQ(values.grLinie, "0");
+  EXPECT_EQ(values.screenFont, "15");
+  EXPECT_EQ(values.printerFont, "15");
+  EXPECT_EQ(values.frameLines, "0");
 }
 
 TEST_F(SettingsWindowTest, EditLeftByPressingEndTakesItsValueFirst) {
@@ -190,7 +190,7 @@ TEST_F(SettingsWindowTest, EditLeftByPressingEndTakesItsValueFirst) {
     QTest::mouseClick(w.endButton, Qt::LeftButton);
   });
   EXPECT_FALSE(run.stillOpen);
-  EXPECT_EQ(values.druckfont, "12");
+  EXPECT_EQ(values.printerFont, "12");
 }
 
 TEST_F(SettingsWindowTest, OutOfRangeScaleLeftByPressingEndKeepsTheWindowOpen) {
@@ -206,7 +206,7 @@ TEST_F(SettingsWindowTest, OutOfRangeScaleLeftByPressingEndKeepsTheWindowOpen) {
   });
   EXPECT_TRUE(run.stillOpen);
   EXPECT_EQ(shownMessages(), QStringList{QString::fromUtf8(util::kScaleRangeMessage)});
-  EXPECT_EQ(values.skala, 100);
+  EXPECT_EQ(values.scale, 100);
 }
 
 // Esc cancels: what was typed since the window opened goes back, even values already left.
@@ -215,7 +215,7 @@ TEST_F(SettingsWindowTest, EscapeCancelsWhatWasTyped) {
   int typedTop = 0;
   const testsupport::ModalRun run = runModal(w, [&](QDialog&) {
     typeAndLeave(w.topMarginEdit, QStringLiteral("3"));
-    typedTop = values.seiteOben;
+    typedTop = values.pageTop;
     w.frameLinesBox->setChecked(false);
     QTest::keyClicks(w.printFontEdit, QStringLiteral("9"));
     QTest::keyClick(w.printFontEdit, Qt::Key_Escape);
@@ -224,9 +224,9 @@ TEST_F(SettingsWindowTest, EscapeCancelsWhatWasTyped) {
   EXPECT_FALSE(run.stillOpen);
   EXPECT_EQ(run.result, QDialog::Rejected);
   EXPECT_EQ(typedTop, -200);
-  EXPECT_EQ(values.seiteOben, -150);
-  EXPECT_EQ(values.druckfont, "15");
-  EXPECT_EQ(values.grLinie, "1");
+  EXPECT_EQ(values.pageTop, -150);
+  EXPECT_EQ(values.printerFont, "15");
+  EXPECT_EQ(values.frameLines, "1");
   EXPECT_TRUE(shownMessages().isEmpty());
 }
 
@@ -263,7 +263,7 @@ TEST_F(SettingsWindowTest, OpensWithTheFirstFieldSelected) {
   });
   EXPECT_FALSE(run.stillOpen);
   EXPECT_EQ(run.result, QDialog::Accepted);
-  EXPECT_EQ(values.seiteOben, -200);
+  EXPECT_EQ(values.pageTop, -200);
 }
 
 }  // namespace

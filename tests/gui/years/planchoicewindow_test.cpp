@@ -21,13 +21,13 @@ TEST(PlanChoiceWindow, TheExplanationShowsAllItsLinesAtAnyWidthAndScale) {
   folder.createYear("2023");
   util::ScriptedPrompter prompter;
   util::setPrompter(&prompter);
-  for (const int skala : {80, 100, 150}) {
-    folder.values.skala = skala;
+  for (const int scale : {80, 100, 150}) {
+    folder.values.scale = scale;
     years::PlanChoiceWindow w(folder.values);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     for (const int width : {360, 760, 1200}) {
-      SCOPED_TRACE("Skala " + std::to_string(skala) + ", " + std::to_string(width) + " wide");
+      SCOPED_TRACE("Skala " + std::to_string(scale) + ", " + std::to_string(width) + " wide");
       w.resize(width, w.height());
       QApplication::processEvents();
       QPlainTextEdit* e = w.explanation;

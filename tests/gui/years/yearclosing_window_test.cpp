@@ -51,7 +51,7 @@ TEST(YearClosingWindow, CloseThenUpdate) {
   });
   QTest::mouseClick(m.switchYearButton, Qt::LeftButton);
   Gui::settle();
-  ASSERT_EQ(m.values().hauptdatei, "Kr202501.dbf");
+  ASSERT_EQ(m.values().journalFile, "Kr202501.dbf");
   std::vector<data::JournalEntry> entries = allEntries(m);
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].cod, " C0201");
@@ -109,7 +109,7 @@ TEST(YearClosingWindow, UpdateWithoutOpeningEntriesChoosesSourceAndTarget) {
   });
   QTest::mouseClick(m.switchYearButton, Qt::LeftButton);
   Gui::settle();
-  EXPECT_EQ(m.values().hauptdatei, "Kr202401.dbf");
+  EXPECT_EQ(m.values().journalFile, "Kr202401.dbf");
   EXPECT_EQ(gui.pendingScripts(), 0u);
   EXPECT_TRUE(m.views().journalOpen());
 }

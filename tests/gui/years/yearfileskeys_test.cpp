@@ -59,7 +59,7 @@ TEST_F(YearKeys, SwitchPreselectsTheOpenYearAndLeavesTheKeysOnTheJournal) {
   pressAccelerator(&m(), Qt::Key_W);
   EXPECT_EQ(gui.pendingScripts(), 0u);
   EXPECT_EQ(selected, QStringLiteral("2024-01"));
-  EXPECT_EQ(m().values().hauptdatei, "Kr202401.dbf");
+  EXPECT_EQ(m().values().journalFile, "Kr202401.dbf");
   EXPECT_EQ(QApplication::focusWidget(), m().journalGrid);
   QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("xyz"));
   Gui::settle();
@@ -77,7 +77,7 @@ TEST_F(YearKeys, EscLeavesTheWindowWithTheOpenYear) {
   EXPECT_EQ(gui.pendingScripts(), 0u);
   EXPECT_FALSE(gui.windows.yearFiles->isVisible());
   EXPECT_FALSE(m().terminated());
-  EXPECT_EQ(m().values().hauptdatei, "Kr202401.dbf");
+  EXPECT_EQ(m().values().journalFile, "Kr202401.dbf");
   EXPECT_TRUE(m().views().journalOpen());
 }
 

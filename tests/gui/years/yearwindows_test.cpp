@@ -66,7 +66,7 @@ class YearWindows : public ::testing::Test {
   }
   app::MainWindow& m() { return gui.main(); }
   std::string file(const char* name) {
-    return dbase::resolveCaseInsensitive(gui.folder.values.datenpfad, name);
+    return dbase::resolveCaseInsensitive(gui.folder.values.dataFolder, name);
   }
 
   // A menu item through the menu bar, by mouse.
@@ -124,17 +124,17 @@ TEST_F(YearWindows, BackupIntoTheChosenFolder) {
   EXPECT_TRUE(saved.count("Kw202401.dbf"));
 
   const std::string link = out.path().toStdString() + "/daten";
-  fs::create_directory_symlink(gui.folder.values.datenpfad, link);
-  const auto before = testsupport::folderBytes(gui.folder.values.datenpfad);
-  for (const QString& chosen : {QString::fromStdString(gui.folder.values.datenpfad + "kr202401.dbf"),
-                                QString::fromStdString(gui.folder.values.programmordner + "krw/../krw/x.dbf"),
+  fs::create_directory_symlink(gui.folder.values.dataFolder, link);
+  const auto before = testsupport::folderBytes(gui.folder.values.dataFolder);
+  for (const QString& chosen : {QString::fromStdString(gui.folder.values.dataFolder + "kr202401.dbf"),
+                                QString::fromStdString(gui.folder.values.programFolder + "krw/../krw/x.dbf"),
                                 QString::fromStdString(link + "/x.dbf")}) {
     gui.prompter.clear();
     gui.prompter.answer(chosen);
     clickMenu(m().saveYearAction);
     EXPECT_EQ(messages(gui.prompter), QStringList{years::sameFolderMessage()}) << chosen.toStdString();
   }
-  EXPECT_EQ(testsupport::folderBytes(gui.folder.values.datenpfad), before);
+  EXPECT_EQ(testsupport::folderBytes(gui.folder.values.dataFolder), before);
   gui.prompter.clear();
   gui.prompter.answer(QString());
   QTest::mouseClick(m().backupButton, Qt::LeftButton);
@@ -147,7 +147,7 @@ TEST_F(YearWindows, BackupIntoTheChosenFolder) {
 // 2024-02 as 2024-03, which the user then opens.
 TEST_F(YearWindows, RestoreUnderATakenName) {
   QTemporaryDir out;
-  years::saveYearTo(gui.folder.values.datenpfad, "kr202401.dbf", "kw202401.dbf", out.path().toStdString());
+  years::saveYearTo(gui.folder.values.dataFolder, "kr202401.dbf", "kw202401.dbf", out.path().toStdString());
   ASSERT_TRUE(years::createYear(gui.folder.values, "2024"));
   gui.prompter.answer(out.path() + QStringLiteral("/kr202401.dbf"));
   QStringList listed;
@@ -166,7 +166,7 @@ TEST_F(YearWindows, RestoreUnderATakenName) {
       messages(gui.prompter),
       (QStringList{QStringLiteral("Die Datei existiert schon! Sie wird nun gespeichert als: KR202403.DBF"),
                    QStringLiteral("Die Rechnungsdatei wurde erfolgreich gespeichert")}));
-  EXPECT_EQ(m().values().hauptdatei, "Kr202403.dbf");
+  EXPECT_EQ(m().values().journalFile, "Kr202403.dbf");
   ASSERT_TRUE(m().views().journalOpen());
   EXPECT_EQ(m().grid()->model()->rowCount(), 2);
 }
@@ -208,10 +208,10 @@ TEST(YearDeletion, DeletingTheOpenYear) {
     EXPECT_EQ(local.prompter.shown()[0].buttons.value(0), QStringLiteral("&Nein"));
     for (const char* name : {"kr202401.dbf", "kr202401.mdx", "kw202401.dbf", "kw202401.mdx"})
       EXPECT_FALSE(fs::exists(local.folder.file(name))) << name;
-    EXPECT_EQ(main.values().hauptdatei, "Kr202301.dbf");
+    EXPECT_EQ(main.values().journalFile, "Kr202301.dbf");
     EXPECT_TRUE(main.views().journalOpen());
     EXPECT_EQ(main.views().journalTable()->path(),
-              dbase::resolveCaseInsensitive(local.folder.values.datenpfad, "kr202301.dbf"));
+              dbase::resolveCaseInsensitive(local.folder.values.dataFolder, "kr202301.dbf"));
     EXPECT_TRUE(main.titleLabel->text().contains(QStringLiteral("2023/01")));
     EXPECT_EQ(local.unscriptedModals(), 0);
   }
@@ -279,7 +279,7 @@ TEST_F(YearWindows, PlanEditorAddsAMainGroupWithItsFirstSubGroup) {
   EXPECT_TRUE(m().views().planHasCode(" E1001"));
   EXPECT_TRUE(planHas("HE1000"));
   // The editor kept the plan as it was before its first change.
-  EXPECT_TRUE(fs::exists(years::backupRoot(gui.folder.values.datenpfad)));
+  EXPECT_TRUE(fs::exists(years::backupRoot(gui.folder.values.dataFolder)));
 }
 
 // Text typed for one record stays with it when the user clicks another row before Enter.

@@ -1,4 +1,4 @@
-#include "core/util/dialogsprache.h"
+#include "core/util/dialoglanguage.h"
 
 #include <array>
 
@@ -38,7 +38,7 @@ QString dialogButtonText(DialogButton button) {
   return QString::fromUtf8(current()->buttons[static_cast<size_t>(button)]);
 }
 
-void dialogsprache(int language) {
+void setDialogLanguage(int language) {
   if (language == 1) current() = &kGerman;
   if (language == 2) current() = &kItalian;
 }

@@ -1,4 +1,4 @@
-#include "core/data/kontrollekonto.h"
+#include "core/data/standardplanalignment.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ struct UpkeepRun {
   explicit UpkeepRun(const Plan& rows) {
     path = datatest::makePlan(dir, "kw202401.dbf", rows);
     before = rows.size();
-    language = data::kontrollekonto(path);
+    language = data::alignWithStandardPlan(path);
     plan = datatest::planInCodeOrder(path);
   }
   // The records the run appended, in stored order.
@@ -53,7 +53,7 @@ struct UpkeepRun {
   bool secondRunChanges() const {
     const std::string mdx = dbase::Table::indexPathFor(path);
     const std::string once = datatest::fileBytes(path) + datatest::fileBytes(mdx);
-    data::kontrollekonto(path);
+    data::alignWithStandardPlan(path);
     return datatest::fileBytes(path) + datatest::fileBytes(mdx) != once;
   }
 };

@@ -1,4 +1,4 @@
-#include "core/util/dialogsprache.h"
+#include "core/util/dialoglanguage.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@ using util::DialogButton;
 using util::DialogType;
 
 TEST(Dialogsprache, GermanThenItalianOtherValuesChangeNothing) {
-  util::dialogsprache(1);
+  util::setDialogLanguage(1);
   EXPECT_EQ(util::dialogCaption(DialogType::Information), QStringLiteral("Information"));
   EXPECT_EQ(util::dialogCaption(DialogType::Confirmation), QString::fromUtf8("Bestätigung"));
   EXPECT_EQ(util::dialogCaption(DialogType::Warning), QStringLiteral("Warnung"));
@@ -20,13 +20,13 @@ TEST(Dialogsprache, GermanThenItalianOtherValuesChangeNothing) {
   EXPECT_EQ(util::dialogButtonText(DialogButton::Abort), QStringLiteral("&Abbrechen"));
   EXPECT_EQ(util::dialogButtonText(DialogButton::NoToAll), QStringLiteral("A&lle Nein"));
   EXPECT_EQ(util::dialogButtonText(DialogButton::Help), QStringLiteral("&Hilfe"));
-  util::dialogsprache(3);
+  util::setDialogLanguage(3);
   EXPECT_EQ(util::dialogButtonText(DialogButton::Yes), QStringLiteral("&Ja"));
-  util::dialogsprache(2);
+  util::setDialogLanguage(2);
   EXPECT_EQ(util::dialogCaption(DialogType::Information), QStringLiteral("Informazione"));
   EXPECT_EQ(util::dialogButtonText(DialogButton::Yes), QStringLiteral("&Si"));
   EXPECT_EQ(util::dialogButtonText(DialogButton::YesToAll), QStringLiteral("T&utti Si"));
-  util::dialogsprache(1);
+  util::setDialogLanguage(1);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-// `gruppentexte`: every sub group's TEXTH becomes the TEXT of its main group again
+// `restoreGroupTexts`: every sub group's TEXTH becomes the TEXT of its main group again
 // (after the plan editor changed a main group text). Sub groups of kind V keep their own texts.
 
 #include <memory>
@@ -11,8 +11,8 @@
 namespace data {
 
 // On an account plan that this process holds (exclusively, no view open).
-void gruppentexte(const std::shared_ptr<dbase::Table>& plan);
+void restoreGroupTexts(const std::shared_ptr<dbase::Table>& plan);
 // Opens the plan file exclusively for the run.
-void gruppentexte(const std::string& planPath);
+void restoreGroupTexts(const std::string& planPath);
 
 }  // namespace data

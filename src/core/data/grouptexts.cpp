@@ -1,4 +1,4 @@
-#include "core/data/gruppentexte.h"
+#include "core/data/grouptexts.h"
 
 #include "core/data/accountcode.h"
 #include "core/data/cp1252.h"
@@ -8,7 +8,7 @@
 
 namespace data {
 
-void gruppentexte(const std::shared_ptr<dbase::Table>& plan) {
+void restoreGroupTexts(const std::shared_ptr<dbase::Table>& plan) {
   dbase::View mains(plan);
   dbase::View subs(plan);
   mains.setOrder("cod");
@@ -33,8 +33,8 @@ void gruppentexte(const std::shared_ptr<dbase::Table>& plan) {
   }
 }
 
-void gruppentexte(const std::string& planPath) {
-  gruppentexte(dbase::Table::open(planPath, dbase::OpenMode::Exclusive));
+void restoreGroupTexts(const std::string& planPath) {
+  restoreGroupTexts(dbase::Table::open(planPath, dbase::OpenMode::Exclusive));
 }
 
 }  // namespace data

@@ -1,4 +1,4 @@
-#include "core/data/gruppentexte.h"
+#include "core/data/grouptexts.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ TEST_P(Gruppentexte, SubGroupTexthFollowsMainGroupText) {
        row("H" + k + "0100", c.mainText, c.mainText), row("H" + k + "0200", "Fremd", "Fremd")});
   const std::string before = datatest::fileBytes(path);
 
-  data::gruppentexte(path);
+  data::restoreGroupTexts(path);
 
   const auto plan = datatest::planInCodeOrder(path);
   EXPECT_EQ(datatest::findCode(plan, " " + k + "0101").texth, c.texthAfter);
@@ -43,7 +43,7 @@ TEST_P(Gruppentexte, SubGroupTexthFollowsMainGroupText) {
   }
 
   const std::string once = datatest::fileBytes(path);
-  data::gruppentexte(path);
+  data::restoreGroupTexts(path);
   EXPECT_EQ(datatest::fileBytes(path), once) << "a second run changes nothing";
 }
 
@@ -72,7 +72,7 @@ TEST(GruppentexteOnTable, WorksOnAnOpenTable) {
   TempDir dir;
   const std::string path = datatest::makePlan(
       dir, "kw202401.dbf", {row("  PFAR", "P"), row(" A0101", "a", "alt"), row("HA0100", "neu", "neu")});
-  data::gruppentexte(dbase::Table::open(path, dbase::OpenMode::Exclusive));
+  data::restoreGroupTexts(dbase::Table::open(path, dbase::OpenMode::Exclusive));
   EXPECT_EQ(datatest::findCode(datatest::planInCodeOrder(path), " A0101").texth, "neu");
 }
 
@@ -86,7 +86,7 @@ TEST(GruppentexteOnTable, MainGroupRecordWithoutGroupDigitsChangesNoSubGroup) {
       dir, "kw202401.dbf",
       {row("  PFAR", "P"), row(" A0101", "a", "Eigen"), row(" E0101", "e", "Eigen"), row("HA", "Kaputt")});
   const std::string before = datatest::fileBytes(path);
-  data::gruppentexte(path);
+  data::restoreGroupTexts(path);
   EXPECT_EQ(datatest::fileBytes(path), before);
 }
 

@@ -1,4 +1,4 @@
-#include "core/data/kontrollekonto.h"
+#include "core/data/standardplanalignment.h"
 
 #include <vector>
 
@@ -132,7 +132,7 @@ void writeFixedTexts(dbase::View& view, const StandardTexts& texts) {
 
 }  // namespace
 
-PlanLanguage kontrollekonto(const std::shared_ptr<dbase::Table>& plan) {
+PlanLanguage alignWithStandardPlan(const std::shared_ptr<dbase::Table>& plan) {
   dbase::View view(plan);
   view.setOrder("cod");
   const PlanLanguage language = detectLanguage(view);
@@ -148,8 +148,8 @@ PlanLanguage kontrollekonto(const std::shared_ptr<dbase::Table>& plan) {
   return language;
 }
 
-PlanLanguage kontrollekonto(const std::string& planPath) {
-  return kontrollekonto(dbase::Table::open(planPath, dbase::OpenMode::Exclusive));
+PlanLanguage alignWithStandardPlan(const std::string& planPath) {
+  return alignWithStandardPlan(dbase::Table::open(planPath, dbase::OpenMode::Exclusive));
 }
 
 }  // namespace data

@@ -12,6 +12,6 @@ QString dialogCaption(DialogType type);
 QString dialogButtonText(DialogButton button);
 
 // 1 German, 2 Italian; any other value changes nothing.
-void dialogsprache(int language);
+void setDialogLanguage(int language);
 
 }  // namespace util

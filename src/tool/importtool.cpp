@@ -121,7 +121,7 @@ int runImportCommand(const QStringList& args, QString& out, QString& err) {
     // One writer per data folder: a second run refuses before it reads what it would change.
     std::unique_ptr<util::DataFolderLock> lock;
     if (!o->dryRun) {
-      lock = lockForWriting(folder, QStringLiteral("kolvtool import"), err);
+      lock = tool::lockForWriting(folder, QStringLiteral("kolvtool import"), err);
       if (!lock) return 1;
     }
     ImportYear year(folder, journalFile, data::planFileFor(journalFile));

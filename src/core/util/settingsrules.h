@@ -34,7 +34,7 @@ enum class ScaleInput {
   OutOfRange,  // not from 50 to 150: the scale stays
   NotANumber,  // not a whole number: the scale stays
 };
-// Applies a typed screen scale to scale.
+// Applies a typed screen scale (percent) to the program-wide scale.
 ScaleInput applyScale(int& scale, const QString& text);
 
 // A font number as typed with every "." and "," removed: "1,5" → "15" (Windows-1252 bytes).

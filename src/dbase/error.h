@@ -1,7 +1,6 @@
 #pragma once
 
-#include <stdexcept>
-#include <string>
+#include "dbase/codederror.h"
 
 namespace dbase {
 
@@ -19,17 +18,13 @@ enum class ErrorCode {
 };
 
 // Carries a German message for the user and a code for the program.
-class Error : public std::runtime_error {
+class Error : public CodedError<ErrorCode> {
  public:
-  Error(ErrorCode code, const std::string& message) : std::runtime_error(message), code_(code) {}
-  ErrorCode code() const { return code_; }
+  using CodedError::CodedError;
   // True for the failures that an index rebuild repairs.
   bool needsIndexRebuild() const {
-    return code_ == ErrorCode::IndexMissing || code_ == ErrorCode::IndexDamaged;
+    return code() == ErrorCode::IndexMissing || code() == ErrorCode::IndexDamaged;
   }
-
- private:
-  ErrorCode code_;
 };
 
 }  // namespace dbase

@@ -3,9 +3,9 @@
 // The error type of the bank statement import: a German message for the user (UTF-8) and a code
 // for the program.
 
-#include <stdexcept>
 #include <QString>
-#include <string>
+
+#include "dbase/codederror.h"
 
 namespace bankimport {
 
@@ -19,14 +19,10 @@ enum class ErrorCode {
   Failed,          // writing failed; the year is as it was
 };
 
-class Error : public std::runtime_error {
+class Error : public dbase::CodedError<ErrorCode> {
  public:
-  Error(ErrorCode code, const std::string& utf8Message) : std::runtime_error(utf8Message), code_(code) {}
-  Error(ErrorCode code, const QString& message) : Error(code, message.toStdString()) {}
-  ErrorCode code() const { return code_; }
-
- private:
-  ErrorCode code_;
+  using CodedError::CodedError;
+  Error(ErrorCode code, const QString& message) : CodedError(code, message.toStdString()) {}
 };
 
 }  // namespace bankimport

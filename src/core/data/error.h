@@ -2,8 +2,7 @@
 
 // The error type of the data layer: a German message for the user (UTF-8) and a code for the program.
 
-#include <stdexcept>
-#include <string>
+#include "dbase/codederror.h"
 
 namespace data {
 
@@ -17,13 +16,6 @@ enum class ErrorCode {
   UnreadableAmount,  // an amount field of a journal row holds text that is no number
 };
 
-class Error : public std::runtime_error {
- public:
-  Error(ErrorCode code, const std::string& utf8Message) : std::runtime_error(utf8Message), code_(code) {}
-  ErrorCode code() const { return code_; }
-
- private:
-  ErrorCode code_;
-};
+using Error = dbase::CodedError<ErrorCode>;
 
 }  // namespace data

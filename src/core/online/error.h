@@ -1,7 +1,8 @@
 #pragma once
 
-#include <stdexcept>
 #include <string>
+
+#include "dbase/codederror.h"
 
 namespace online {
 
@@ -15,15 +16,13 @@ enum class ErrorCode {
 
 // Failure of the online services with a German message for the user and a code for the program.
 // detail() says what went wrong for a log-free command-line report; it never holds the password.
-class Error : public std::runtime_error {
+class Error : public dbase::CodedError<ErrorCode> {
  public:
   Error(ErrorCode code, const std::string& message, std::string detail = {})
-      : std::runtime_error(message), code_(code), detail_(std::move(detail)) {}
-  ErrorCode code() const { return code_; }
+      : CodedError(code, message), detail_(std::move(detail)) {}
   const std::string& detail() const { return detail_; }
 
  private:
-  ErrorCode code_;
   std::string detail_;
 };
 

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <stdexcept>
-#include <string>
+#include "dbase/codederror.h"
 
 namespace statement {
 
@@ -12,13 +11,6 @@ enum class ErrorCode {
 
 // Failure of the balance computation, the forms or the export with a German message (UTF-8)
 // for the user.
-class Error : public std::runtime_error {
- public:
-  Error(ErrorCode code, const std::string& utf8Message) : std::runtime_error(utf8Message), code_(code) {}
-  ErrorCode code() const { return code_; }
-
- private:
-  ErrorCode code_;
-};
+using Error = dbase::CodedError<ErrorCode>;
 
 }  // namespace statement

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <stdexcept>
-#include <string>
+#include "dbase/codederror.h"
 
 namespace util {
 
@@ -12,13 +11,6 @@ enum class ErrorCode {
 };
 
 // Failure of the program frame with a German message for the user.
-class Error : public std::runtime_error {
- public:
-  Error(ErrorCode code, const std::string& message) : std::runtime_error(message), code_(code) {}
-  ErrorCode code() const { return code_; }
-
- private:
-  ErrorCode code_;
-};
+using Error = dbase::CodedError<ErrorCode>;
 
 }  // namespace util

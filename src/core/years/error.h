@@ -2,8 +2,7 @@
 
 // The error type of the years layer: a German message for the user (UTF-8) and a code for the program.
 
-#include <stdexcept>
-#include <string>
+#include "dbase/codederror.h"
 
 namespace years {
 
@@ -16,13 +15,6 @@ enum class ErrorCode {
   Failed,       // writing failed half way; what was written has been removed
 };
 
-class Error : public std::runtime_error {
- public:
-  Error(ErrorCode code, const std::string& utf8Message) : std::runtime_error(utf8Message), code_(code) {}
-  ErrorCode code() const { return code_; }
-
- private:
-  ErrorCode code_;
-};
+using Error = dbase::CodedError<ErrorCode>;
 
 }  // namespace years

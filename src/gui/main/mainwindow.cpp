@@ -70,10 +70,10 @@ QPushButton* button(const char* name, const char* caption, const char* hint = nu
   return b;
 }
 
-// Later windows: present with their caption, not yet usable.
-// A menu entry (or menu bar entry) whose window comes later: present, named, disabled.
+// A menu entry (or menu bar entry) of the utility windows: present and named here, disabled until
+// buildUtilities() wires it to its window.
 template <class Menu>
-QAction* laterAction(Menu* menu, const char* name, const char* caption) {
+QAction* unwiredAction(Menu* menu, const char* name, const char* caption) {
   QAction* action = menu->addAction(QString::fromUtf8(caption));
   action->setObjectName(QString::fromLatin1(name));
   action->setEnabled(false);
@@ -222,16 +222,16 @@ void MainWindow::buildMenu() {
     if (views_.journalOpen() && accountChoice_) bankimport::importStatement(*this, *accountChoice_);
   });
 
-  laterAction(menuBar(), "settingsAction", "Einste&llungen");
-  laterAction(menuBar(), "calculatorAction", "Rechner");
+  unwiredAction(menuBar(), "settingsAction", "Einste&llungen");
+  unwiredAction(menuBar(), "calculatorAction", "Rechner");
   QMenu* hilfe = menuBar()->addMenu(QStringLiteral("Hilfe"));
   hilfe->setObjectName(QStringLiteral("helpMenu"));
-  laterAction(hilfe, "helpContentsAction", "Hilfeanweisungen");
-  laterAction(hilfe, "guidelinesAction", "Richtlinien des Tovrines");
-  laterAction(hilfe, "infoAction", "Info");
-  laterAction(hilfe, "menuHelpAction", "Hilfe zur Menüleiste");
-  laterAction(hilfe, "manualAction", "Handbuch");
-  QAction* updateAction = laterAction(menuBar(), "updateMenu", "UPDATE");
+  unwiredAction(hilfe, "helpContentsAction", "Hilfeanweisungen");
+  unwiredAction(hilfe, "guidelinesAction", "Richtlinien des Tovrines");
+  unwiredAction(hilfe, "infoAction", "Info");
+  unwiredAction(hilfe, "menuHelpAction", "Hilfe zur Menüleiste");
+  unwiredAction(hilfe, "manualAction", "Handbuch");
+  QAction* updateAction = unwiredAction(menuBar(), "updateMenu", "UPDATE");
   updateAction->setEnabled(true);
   connect(updateAction, &QAction::triggered, this,
           [this] { online::checkForUpdate(values_, online::CheckMode::Asked); });

@@ -161,6 +161,10 @@ class MainWindow : public QMainWindow, public util::PendingEdit {
   void processFocus();
   bool overlayOpen(QWidget* overlay) const;
   void showOverlay(QWidget* overlay, bool open);
+  // An overlay field opened on a value, focused and selected.
+  void openOverlayWith(QLineEdit* overlay, const QString& text);
+  // The account (or cash) overlay left: the typed code kept when the plan has it, else the choice.
+  void leaveCodeInput(QLineEdit* input, bool account);
   void runExit(QWidget* overlay);
   void runEnter(QWidget* bound);
   void showCaption();

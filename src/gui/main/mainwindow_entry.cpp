@@ -69,6 +69,15 @@ void MainWindow::showOverlay(QWidget* overlay, bool open) {
   if (stack) stack->setCurrentIndex(open ? 1 : 0);
 }
 
+void MainWindow::openOverlayWith(QLineEdit* overlay, const QString& text) {
+  overlay->setText(text);
+  showOverlay(overlay, true);
+  overlay->setFocus();
+  // The start of a long value in view, all of it selected: typing replaces it.
+  overlay->setCursorPosition(0);
+  overlay->selectAll();
+}
+
 bool MainWindow::showUnreadableAmount(bool tell) {
   if (!views_.journalOpen() || !views_.journalTable()) return false;
   const std::optional<data::UnreadableAmount> bad = data::findUnreadableAmount(*views_.journalTable());
@@ -336,10 +345,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void MainWindow::openDateInput() {
   if (!logic_.hasRow()) return;
-  dateInput->setText(data::formatDate(views_.journal().current().date(data::journal::kDatum)));
-  showOverlay(dateInput, true);
-  dateInput->setFocus();
-  dateInput->selectAll();
+  openOverlayWith(dateInput, data::formatDate(views_.journal().current().date(data::journal::kDatum)));
 }
 
 void MainWindow::leaveDateInput() {
@@ -372,24 +378,22 @@ void MainWindow::leaveTextEdit() {
 void MainWindow::openAccountInput() {
   if (!logic_.hasRow()) return;
   const std::string cod = logic_.cod();
-  accountInput->setText(cod.empty() ? QStringLiteral("A0101") : data::fromCp1252(data::editText(cod)));
-  showOverlay(accountInput, true);
-  accountInput->setFocus();
-  accountInput->setCursorPosition(0);
-  accountInput->selectAll();
+  openOverlayWith(accountInput, cod.empty() ? QStringLiteral("A0101") : data::fromCp1252(data::editText(cod)));
 }
 
-void MainWindow::leaveAccountInput() {
-  const QString typed = typedCode(accountInput);
-  const bool found = logic_.commitAccount(typed);
-  showOverlay(accountInput, false);
+void MainWindow::leaveAccountInput() { leaveCodeInput(accountInput, true); }
+
+void MainWindow::leaveCodeInput(QLineEdit* input, bool account) {
+  const QString typed = typedCode(input);
+  const bool found = account ? logic_.commitAccount(typed) : logic_.commitCash(typed);
+  showOverlay(input, false);
   refresh();
   if (found) {
     statusBar()->clearMessage();
     return;
   }
   ++focusMoves_;
-  chooseRefused(true, typed, true);
+  chooseRefused(account, typed, true);
 }
 
 void MainWindow::chooseRefused(bool account, const QString& typed, bool thenAmount) {
@@ -407,32 +411,14 @@ void MainWindow::chooseRefused(bool account, const QString& typed, bool thenAmou
 
 void MainWindow::openCashInput() {
   if (!logic_.hasRow()) return;
-  cashInput->setText(data::fromCp1252(data::editText(logic_.codd())));
-  showOverlay(cashInput, true);
-  cashInput->setFocus();
-  cashInput->setCursorPosition(0);
-  cashInput->selectAll();
+  openOverlayWith(cashInput, data::fromCp1252(data::editText(logic_.codd())));
 }
 
-void MainWindow::leaveCashInput() {
-  const QString typed = typedCode(cashInput);
-  const bool found = logic_.commitCash(typed);
-  showOverlay(cashInput, false);
-  refresh();
-  if (found) {
-    statusBar()->clearMessage();
-    return;
-  }
-  ++focusMoves_;
-  chooseRefused(false, typed, true);
-}
+void MainWindow::leaveCashInput() { leaveCodeInput(cashInput, false); }
 
 void MainWindow::openAmountInput() {
   if (!logic_.hasRow()) return;
-  amountInput->setText(data::formatAmount(logic_.betrag().value_or(0)));
-  showOverlay(amountInput, true);
-  amountInput->setFocus();
-  amountInput->selectAll();
+  openOverlayWith(amountInput, data::formatAmount(logic_.betrag().value_or(0)));
 }
 
 void MainWindow::leaveAmountInput() {

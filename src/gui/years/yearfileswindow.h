@@ -77,7 +77,7 @@ class YearFilesWindow : public QDialog {
   QLineEdit* newYearInput = nullptr;
   QPushButton* newYearOkButton = nullptr;
   QPushButton* newYearCancelButton = nullptr;
-  QWidget* headerFields = nullptr;  // hidden while the cover njspeichern lies over it
+  QWidget* headerFields = nullptr;  // hidden until a new year is typed and its header is asked for
   QLineEdit* parishEdit = nullptr;
   QLineEdit* placeEdit = nullptr;
   QLineEdit* deaneryEdit = nullptr;

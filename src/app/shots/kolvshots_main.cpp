@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "app/shots/shotsupport.h"
 #include "core/data/cp1252.h"
 #include "core/data/journaltable.h"
 #include "core/data/standardplan.h"
@@ -96,26 +97,13 @@ void fillYear(const std::string& journalPath) {
   }
 }
 
-void save(QWidget& widget, const QString& dir, const char* name) {
-  widget.grab().save(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
-  std::printf("%s.png\n", name);
-}
-
-void settle() {
-  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  shots::useOffscreenUnlessSet();
   QApplication application(argc, argv);
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: kolvshots_app OUTDIR\n");
-    return 2;
-  }
-  const QString out = QString::fromLocal8Bit(argv[1]);
-  QDir().mkpath(out);
+  const QString out = shots::outputFolder(argc, argv, "kolvshots_main");
+  if (out.isEmpty()) return 2;
   QTemporaryDir temp;
   const std::string programFolder = temp.path().toStdString() + "/";
   const std::string dataFolder = programFolder + "krw/";
@@ -131,30 +119,30 @@ int main(int argc, char** argv) {
   util::setModalDriver([&](QDialog& dialog) {
     auto& w = static_cast<years::YearFilesWindow&>(dialog);
     w.resize(1000, 560);
-    settle();
-    save(w, out, "yearFiles_empty");
+    shots::settle();
+    shots::save(w, out, QStringLiteral("yearFiles_empty"));
     w.startNewYear();
-    settle();
-    save(w, out, "yearFiles_newYear");
+    shots::settle();
+    shots::save(w, out, QStringLiteral("yearFiles_newYear"));
     w.firstOpeningRadio->setChecked(true);
     w.newYearInput->setText(QStringLiteral("2024"));
-    settle();
-    save(w, out, "yearFiles_yearInput");
+    shots::settle();
+    shots::save(w, out, QStringLiteral("yearFiles_yearInput"));
     w.confirmNewYear();
     w.parishEdit->setText(QStringLiteral("St. Martin in Thurn"));
     w.placeEdit->setText(QStringLiteral("St. Martin"));
     w.deaneryEdit->setText(QStringLiteral("Enneberg"));
-    settle();
-    save(w, out, "yearFiles_header");
+    shots::settle();
+    shots::save(w, out, QStringLiteral("yearFiles_header"));
     w.saveHeader();
     fillYear(dataFolder + "kr202401.dbf");
     w.readYearList();
     w.yearList->setCurrentRow(0);
-    settle();
-    save(w, out, "yearFiles_list");
+    shots::settle();
+    shots::save(w, out, QStringLiteral("yearFiles_list"));
     w.editHeader();
-    settle();
-    save(w, out, "yearFiles_editHeader");
+    shots::settle();
+    shots::save(w, out, QStringLiteral("yearFiles_editHeader"));
     w.saveHeader();
     w.yearList->setCurrentRow(0);
     w.openSelectedYear();
@@ -163,28 +151,28 @@ int main(int argc, char** argv) {
   app::MainWindow& main = *windows.main;
   main.resize(1280, 800);
   main.show();
-  settle();
+  shots::settle();
   main.views().journal().last();
   main.logic().afterMove();
   main.refresh();
-  settle();
-  save(main, out, "main");
+  shots::settle();
+  shots::save(main, out, QStringLiteral("main"));
 
   // The account plan editor on the expenses' main groups, then on the bank accounts with a
   // cash account's new text being typed.
   util::setModalDriver([&](QDialog& dialog) {
     auto& editor = static_cast<years::PlanEditorWindow&>(dialog);
     dialog.resize(1000, 640);
-    settle();
-    save(dialog, out, "planEditor");
+    shots::settle();
+    shots::save(dialog, out, QStringLiteral("planEditor"));
     editor.assetsRadio->setChecked(true);
     editor.planGrid->selectRow(1);
     editor.subGroupsRadio->setChecked(true);
     editor.planGrid->selectRow(0);
     editor.changeText();
     editor.textEdit->setText(QStringLiteral("Raiffeisenkasse Enneberg"));
-    settle();
-    save(dialog, out, "planEditor_subGroups");
+    shots::settle();
+    shots::save(dialog, out, QStringLiteral("planEditor_subGroups"));
     editor.goBack();
   });
   main.editPlan();
@@ -196,16 +184,16 @@ int main(int argc, char** argv) {
   }
   // At the size it takes on the screen.
   util::setModalDriver([&](QDialog& dialog) {
-    settle();
-    save(dialog, out, "planChoice");
+    shots::settle();
+    shots::save(dialog, out, QStringLiteral("planChoice"));
     dialog.reject();
   });
   main.changePlan();
-  settle();
+  shots::settle();
 
   util::setModalDriver([&](QDialog& dialog) {
-    settle();
-    save(dialog, out, "balanceWindow");
+    shots::settle();
+    shots::save(dialog, out, QStringLiteral("balanceWindow"));
     dialog.reject();
   });
   main.balanceButton->click();
@@ -217,29 +205,29 @@ int main(int argc, char** argv) {
     w.yearList->setCurrentRow(0);
     w.startNewYear();
     w.closeYearRadio->setChecked(true);
-    settle();
-    save(w, out, "yearFiles_closeYear");
+    shots::settle();
+    shots::save(w, out, QStringLiteral("yearFiles_closeYear"));
     w.cancelNewYearMode();
     w.startUpdate();
-    settle();
-    save(w, out, "yearFiles_update");
+    shots::settle();
+    shots::save(w, out, QStringLiteral("yearFiles_update"));
     w.cancelUpdate();
     w.yearList->setCurrentRow(0);
     w.openSelectedYear();
   });
   main.openYearFiles();
-  settle();
+  shots::settle();
 
   util::setModalDriver([&](QDialog& dialog) {
     dialog.resize(1200, 700);
-    settle();
-    save(dialog, out, "accountChoice");
+    shots::settle();
+    shots::save(dialog, out, QStringLiteral("accountChoice"));
     auto& accountChoice = static_cast<app::AccountChoiceWindow&>(dialog);
     accountChoice.startSearch();
     accountChoice.searchTextEdit->setText(QStringLiteral("kerzen"));
     accountChoice.findNext();
-    settle();
-    save(dialog, out, "accountChoice_search");
+    shots::settle();
+    shots::save(dialog, out, QStringLiteral("accountChoice_search"));
     accountChoice.cancelChoice();
   });
   main.chooseAccount();
@@ -249,13 +237,13 @@ int main(int argc, char** argv) {
     s.changeKind();
     s.searchTermEdit->setText(QStringLiteral("Mesner"));
     s.findNext();
-    settle();
-    save(dialog, out, "searchWindow");
+    shots::settle();
+    shots::save(dialog, out, QStringLiteral("searchWindow"));
     dialog.accept();
   });
   main.search();
-  settle();
-  save(main, out, "main_found");
+  shots::settle();
+  shots::save(main, out, QStringLiteral("main_found"));
 
   util::setModalDriver({});
   main.views().closeAll();

@@ -7,51 +7,35 @@
 #include <QStatusBar>
 #include <cstdio>
 
+#include "app/shots/shotsupport.h"
 #include "core/util/programvalues.h"
 #include "gui/online/progresswindow.h"
 #include "gui/online/uploadwindow.h"
 
-namespace {
-
-void settle() {
-  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-}
-
-void save(QWidget& widget, const QString& dir, const char* name) {
-  widget.grab().save(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
-  std::printf("%s.png\n", name);
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  shots::useOffscreenUnlessSet();
   QApplication application(argc, argv);
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: kolvshots_online OUTDIR\n");
-    return 2;
-  }
-  const QString out = QString::fromLocal8Bit(argv[1]);
-  QDir().mkpath(out);
+  const QString out = shots::outputFolder(argc, argv, "kolvshots_online");
+  if (out.isEmpty()) return 2;
 
   util::ProgramValues values;
   online::UploadWindow upload(values);
   upload.show();
-  settle();
-  save(upload, out, "webupload");
+  shots::settle();
+  shots::save(upload, out, QStringLiteral("webupload"));
   upload.emailEdit->setText(QStringLiteral("pfarramt.st.martin@example.org"));
   upload.remarksEdit->setPlainText(
       QString::fromUtf8("Kassabuch geprüft am 12.01.2024\nBelege folgen per Post"));
   upload.statusBar->showMessage(QString::fromUtf8("Übertragung von 48213Kr202301.dbf ..."));
-  settle();
-  save(upload, out, "webupload_ausgefuellt");
+  shots::settle();
+  shots::save(upload, out, QStringLiteral("webupload_ausgefuellt"));
   upload.hide();
 
   online::ProgressWindow progress;
   progress.show();
   progress.advance(30);
   progress.advance(15);
-  settle();
-  save(progress, out, "progress");
+  shots::settle();
+  shots::save(progress, out, QStringLiteral("progress"));
   return 0;
 }

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "app/shots/shotsupport.h"
 #include "core/util/scriptedprompter.h"
 #include "gui/print/accountselectiondialog.h"
 #include "gui/print/journalrangedialog.h"
@@ -28,27 +29,13 @@ struct Shot {
   int selection;  // 0 none, 1 text, 2 date
 };
 
-bool save(QWidget& w, const QString& path) {
-  const bool ok = w.grab().save(path);
-  std::fprintf(ok ? stdout : stderr, "%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
-  return ok;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  shots::useOffscreenUnlessSet();
   QApplication app(argc, argv);
-  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-  if (argc != 2) {
-    std::fprintf(stderr, "Aufruf: kolvshots_print OUTDIR\n");
-    return 2;
-  }
-  const QString out = QString::fromLocal8Bit(argv[1]);
-  if (!QDir().mkpath(out)) {
-    std::fprintf(stderr, "kolvshots_print: %s kann nicht angelegt werden\n", argv[1]);
-    return 2;
-  }
+  const QString out = shots::outputFolder(argc, argv, "kolvshots_print");
+  if (out.isEmpty()) return 2;
   QTemporaryDir data;
   const std::string folder = data.path().toStdString() + "/";
   print::writeSampleYear(folder, 2023, 360);
@@ -71,12 +58,12 @@ int main(int argc, char** argv) {
   window.setWindowState(Qt::WindowNoState);
   window.resize(screen);
   QApplication::processEvents();
-  bool ok = save(window, out + QStringLiteral("/print_menu.png"));
+  bool ok = shots::save(window, out, QStringLiteral("print_menu"));
 
   // The dialogs as they open.
   util::setModalDriver([&](QDialog& dialog) {
     if (auto* j = qobject_cast<print::JournalRangeDialog*>(&dialog)) {
-      ok = save(*j, out + QStringLiteral("/print_journal_range.png")) && ok;
+      ok = shots::save(*j, out, QStringLiteral("print_journal_range")) && ok;
       j->chooseScreen();
     } else if (auto* f = qobject_cast<print::AccountSelectionDialog*>(&dialog)) {
       f->resize(900, 600);
@@ -84,7 +71,7 @@ int main(int argc, char** argv) {
       f->includeSelected();
       f->availableList()->setCurrentRow(1);
       f->includeSelected();
-      ok = save(*f, out + QStringLiteral("/print_account_selection.png")) && ok;
+      ok = shots::save(*f, out, QStringLiteral("print_account_selection")) && ok;
       f->includeAll();
       f->confirm();
     } else {
@@ -105,7 +92,7 @@ int main(int argc, char** argv) {
   for (const Shot& shot : shots) {
     bool taken = false;
     window.setPageObserver([&](print::WaitKind) {
-      if (!taken) ok = save(window, out + QStringLiteral("/%1.png").arg(QString::fromUtf8(shot.file))) && ok;
+      if (!taken) ok = shots::save(window, out, QString::fromUtf8(shot.file)) && ok;
       taken = true;
       window.abortList();
     });
@@ -117,7 +104,7 @@ int main(int argc, char** argv) {
     } else {
       window.startList();
       if (shot.selection == 2) {
-        ok = save(window, out + QStringLiteral("/print_date_selection.png")) && ok;
+        ok = shots::save(window, out, QStringLiteral("print_date_selection")) && ok;
         window.startDateEdit()->setText(QStringLiteral("01.04.2023"));
         window.endDateEdit()->setText(QStringLiteral("30.06.2023"));
         window.finishDateSelection();

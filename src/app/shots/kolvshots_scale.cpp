@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "app/shots/shotsupport.h"
 #include "core/data/standardplan.h"
 #include "core/util/programvalues.h"
 #include "core/util/scriptedprompter.h"
@@ -21,19 +22,6 @@
 #include "support/sampleyear.h"
 
 namespace {
-
-void settle() {
-  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-}
-
-bool save(QWidget& w, const QString& dir, const QString& name) {
-  settle();
-  const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
-  const bool ok = w.grab().save(path);
-  std::fprintf(ok ? stdout : stderr, "%s %s (%dx%d, %d pt)\n", ok ? "wrote" : "could not write", qPrintable(path),
-               w.width(), w.height(), w.font().pointSize());
-  return ok;
-}
 
 // The program started on a year whose kolv.INI holds this Skala; its scaled windows saved.
 bool shootAt(int scale, const QString& out) {
@@ -56,33 +44,33 @@ bool shootAt(int scale, const QString& out) {
   bool ok = true;
   app::MainWindow& main = *windows.main;
   main.show();
-  ok &= save(main, out, QStringLiteral("main") + suffix);
+  ok &= shots::save(main, out, QStringLiteral("main") + suffix);
   main.hide();
   // The other windows open the year's tables themselves, as they do once the main window has
   // closed its own.
   main.views().closeAll();
 
   windows.yearFiles->show();
-  ok &= save(*windows.yearFiles, out, QStringLiteral("yearFiles") + suffix);
+  ok &= shots::save(*windows.yearFiles, out, QStringLiteral("yearFiles") + suffix);
   windows.yearFiles->hide();
 
   years::PlanChoiceWindow planChoice(main.values());
   planChoice.show();
-  ok &= save(planChoice, out, QStringLiteral("planChoice") + suffix);
+  ok &= shots::save(planChoice, out, QStringLiteral("planChoice") + suffix);
   planChoice.hide();
 
   print::PrintWindow printWindow(nullptr, scale);
   printWindow.setProgramValues(main.values());
   printWindow.setWindowState(Qt::WindowNoState);
   printWindow.show();
-  ok &= save(printWindow, out, QStringLiteral("printWindow") + suffix);
+  ok &= shots::save(printWindow, out, QStringLiteral("printWindow") + suffix);
   printWindow.hide();
 
   util::ProgramValues settingsValues = main.values();
   util::SettingsWindow settings(settingsValues);
   settings.setWindowState(Qt::WindowNoState);
   settings.show();
-  ok &= save(settings, out, QStringLiteral("settings") + suffix);
+  ok &= shots::save(settings, out, QStringLiteral("settings") + suffix);
   settings.hide();
 
   util::setModalDriver({});
@@ -93,18 +81,10 @@ bool shootAt(int scale, const QString& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  shots::useOffscreenUnlessSet();
   QApplication application(argc, argv);
-  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-  if (argc != 2) {
-    std::fprintf(stderr, "Aufruf: kolvshots_scale OUTDIR\n");
-    return 2;
-  }
-  const QString out = QString::fromLocal8Bit(argv[1]);
-  if (!QDir().mkpath(out)) {
-    std::fprintf(stderr, "kolvshots_scale: %s kann nicht angelegt werden\n", argv[1]);
-    return 2;
-  }
+  const QString out = shots::outputFolder(argc, argv, "kolvshots_scale");
+  if (out.isEmpty()) return 2;
   util::ScriptedPrompter prompter;
   prompter.setResponder([](const util::ScriptedPrompter::Shown&) { return QStringLiteral("&Nein"); });
   util::setPrompter(&prompter);

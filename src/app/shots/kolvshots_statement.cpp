@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "app/shots/shotsupport.h"
 #include "core/statement/forms.h"
 #include "core/util/scriptedprompter.h"
 #include "gui/print/printwindow.h"
@@ -18,29 +19,11 @@
 #include "support/sampleyear.h"
 #include "tool/statementtool.h"
 
-namespace {
-
-bool save(QWidget& w, const QString& path) {
-  const bool ok = w.grab().save(path);
-  std::fprintf(ok ? stdout : stderr, "%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
-  return ok;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  shots::useOffscreenUnlessSet();
   QApplication app(argc, argv);
-  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-  if (argc != 2) {
-    std::fprintf(stderr, "Aufruf: kolvshots_statement OUTDIR\n");
-    return 2;
-  }
-  const QString out = QString::fromLocal8Bit(argv[1]);
-  if (!QDir().mkpath(out)) {
-    std::fprintf(stderr, "kolvshots_statement: %s kann nicht angelegt werden\n", argv[1]);
-    return 2;
-  }
+  const QString out = shots::outputFolder(argc, argv, "kolvshots_statement");
+  if (out.isEmpty()) return 2;
   QTemporaryDir data;
   const std::string folder = data.path().toStdString() + "/";
   print::writeSampleYear(folder, 2023, 360);
@@ -66,7 +49,7 @@ int main(int argc, char** argv) {
   window.radio(print::ListChoice::AnnualStatement)->setChecked(true);
   window.startList();
   QApplication::processEvents();
-  bool ok = save(window, out + QStringLiteral("/statement_box.png"));
+  bool ok = shots::save(window, out, QStringLiteral("statement_box"));
 
   const std::pair<statement::FormChoice, const char*> forms[] = {
       {statement::FormChoice::TitlePage, "statement_title_page"},
@@ -77,7 +60,7 @@ int main(int argc, char** argv) {
   for (const auto& [form, file] : forms) {
     bool taken = false;
     window.setPageObserver([&, file = file](print::WaitKind) {
-      if (!taken) ok = save(window, out + QStringLiteral("/%1.png").arg(QString::fromUtf8(file))) && ok;
+      if (!taken) ok = shots::save(window, out, QString::fromUtf8(file)) && ok;
       taken = true;
       window.abortList();
     });
@@ -93,7 +76,7 @@ int main(int argc, char** argv) {
   util::setModalDriver([&](QDialog& dialog) {
     if (auto* w = qobject_cast<statement::ExportWindow*>(&dialog)) {
       w->runExport();
-      ok = save(*w, out + QStringLiteral("/export_window.png")) && ok;
+      ok = shots::save(*w, out, QStringLiteral("export_window")) && ok;
       w->backButton()->click();
     } else {
       dialog.reject();

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "app/shots/shotsupport.h"
 #include "core/util/programinfo.h"
 #include "core/util/scriptedprompter.h"
 #include "gui/utilities/calculatorwindow.h"
@@ -18,35 +19,11 @@
 #include "gui/utilities/settingswindow.h"
 #include "support/helpfixture.h"
 
-namespace {
-
-void settle() {
-  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-}
-
-bool save(QWidget& w, const QString& dir, const char* name) {
-  settle();
-  const QString path = dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png");
-  const bool ok = w.grab().save(path);
-  std::fprintf(ok ? stdout : stderr, "%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
-  return ok;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  shots::useOffscreenUnlessSet();
   QApplication app(argc, argv);
-  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-  if (argc != 2) {
-    std::fprintf(stderr, "Aufruf: kolvshots_util OUTDIR\n");
-    return 2;
-  }
-  const QString out = QString::fromLocal8Bit(argv[1]);
-  if (!QDir().mkpath(out)) {
-    std::fprintf(stderr, "kolvshots_util: %s kann nicht angelegt werden\n", argv[1]);
-    return 2;
-  }
+  const QString out = shots::outputFolder(argc, argv, "kolvshots_utilities");
+  if (out.isEmpty()) return 2;
   util::ScriptedPrompter prompter;
   util::setPrompter(&prompter);
   bool ok = true;
@@ -54,31 +31,31 @@ int main(int argc, char** argv) {
   util::ProgramValues values;
   util::SettingsWindow settings(values);
   settings.show();
-  ok &= save(settings, out, "settings_window");
+  ok &= shots::save(settings, out, QStringLiteral("settings_window"));
   settings.topMarginEdit->setFocus();
   settings.topMarginEdit->setText(QStringLiteral("2.5"));
   settings.leaveTopMargin();
-  ok &= save(settings, out, "settings_window_no_number");
+  ok &= shots::save(settings, out, QStringLiteral("settings_window_no_number"));
   settings.hide();
 
   util::CalculatorWindow calculator;
   calculator.setDisplay(QStringLiteral("0,00"));
   for (const QChar key : QStringLiteral("1234.5+")) calculator.pressKey(key);
   calculator.show();
-  ok &= save(calculator, out, "calculator");
+  ok &= shots::save(calculator, out, QStringLiteral("calculator"));
   calculator.hide();
 
   util::DatePickerWindow picker;
   picker.setDate(QDate(2024, 1, 31));
   picker.show();
-  ok &= save(picker, out, "date_picker");
+  ok &= shots::save(picker, out, QStringLiteral("date_picker"));
   picker.nextMonth();
-  ok &= save(picker, out, "date_picker_next_month");
+  ok &= shots::save(picker, out, QStringLiteral("date_picker_next_month"));
   picker.hide();
 
   util::InfoWindow info(values.scale);
   info.show();
-  ok &= save(info, out, "info_window");
+  ok &= shots::save(info, out, QStringLiteral("info_window"));
   info.hide();
 
   QTemporaryDir program;

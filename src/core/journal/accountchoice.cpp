@@ -21,14 +21,14 @@ bool equalCode(const std::string& code, const std::string& wanted) { return code
 // The calculated first column of each list.
 std::string listText(AccountChoice::List list, const data::PlanRecord& r) {
   switch (list) {
-    case AccountChoice::Art:
+    case AccountChoice::KindList:
       return std::string(1, data::kindLetter(r.cod)) + "-" + r.texta;
-    case AccountChoice::Hauptgruppe:
+    case AccountChoice::MainGroupList:
       return std::string(data::mainGroup(r.cod)) + "-" + r.texth;
-    case AccountChoice::KassaGruppe:
+    case AccountChoice::CashGroupList:
       return std::string(data::kindAndMain(r.cod)) + "-" + r.text;
-    case AccountChoice::Untergruppe:
-    case AccountChoice::KassaUntergruppe:
+    case AccountChoice::SubGroupList:
+    case AccountChoice::CashSubGroupList:
       break;
   }
   return std::string(data::subGroup(r.cod)) + "-" + r.text;
@@ -79,7 +79,7 @@ void AccountChoice::start(const std::string& wantedAccount, const std::string& w
   if (!plan) return;
   for (int i = 0; i < kLists; ++i) {
     lists_[static_cast<size_t>(i)].emplace(plan);
-    lists_[static_cast<size_t>(i)]->setOrder(i == Art ? "K" : "COD");
+    lists_[static_cast<size_t>(i)]->setOrder(i == KindList ? "K" : "COD");
   }
   active_ = true;
   before_.reset();
@@ -114,24 +114,24 @@ void AccountChoice::refreshLists() {
   if (!active_) return;
   const std::string kind(1, data::kindLetter(accountCode_));
   const std::string mg4(data::groupKey(accountCode_));
-  view(Art).setRange(std::string("10"), std::string("90"));
-  view(Hauptgruppe).setRange("H" + kind, "H" + kind + "9");
-  view(Untergruppe).setRange(mg4, mg4 + "9");
+  view(KindList).setRange(std::string("10"), std::string("90"));
+  view(MainGroupList).setRange("H" + kind, "H" + kind + "9");
+  view(SubGroupList).setRange(mg4, mg4 + "9");
   // The main group records of C01 to C04 (HC05.. are other assets).
-  view(KassaGruppe).setRange(std::string("HC01"), std::string("HC04\xFF"));
+  view(CashGroupList).setRange(std::string("HC01"), std::string("HC04\xFF"));
   const std::string codd = entry_.codd();
   const char cashKind = data::kindLetter(codd);
   if (cashKind == data::kLiabilities ||
       (cashKind == data::kAssets && data::mainGroupNumber(codd).value_or(0) > 4))
     cashCode_ = std::string(data::kDefaultCashAccount);
   const std::string cash4(data::groupKey(cashCode_));
-  view(KassaUntergruppe).setRange(cash4 + "00", cash4 + "90");
+  view(CashSubGroupList).setRange(cash4 + "00", cash4 + "90");
 
-  positionOn(Art, containsKind, kind);
-  positionOn(Hauptgruppe, equalCode, "H" + kind + std::string(data::mainGroup(accountCode_)) + "00");
-  positionOn(Untergruppe, equalCode, accountCode_);
-  positionOn(KassaGruppe, equalCode, "H" + std::string(data::kindAndMain(cashCode_)) + "00");
-  positionOn(KassaUntergruppe, equalCode, cashCode_);
+  positionOn(KindList, containsKind, kind);
+  positionOn(MainGroupList, equalCode, "H" + kind + std::string(data::mainGroup(accountCode_)) + "00");
+  positionOn(SubGroupList, equalCode, accountCode_);
+  positionOn(CashGroupList, equalCode, "H" + std::string(data::kindAndMain(cashCode_)) + "00");
+  positionOn(CashSubGroupList, equalCode, cashCode_);
 }
 
 std::vector<AccountChoice::Row> AccountChoice::rows(List list) {
@@ -166,29 +166,29 @@ void AccountChoice::chosen(List list) {
   const std::string row = currentCode(list);
   if (row.empty()) return;
   switch (list) {
-    case Art:
+    case KindList:
       if (data::kindLetter(row) != data::kindLetter(accountCode_))
         accountCode_ = data::subGroupCode(data::kindLetter(row), 1, 1);
       break;
-    case Hauptgruppe:
+    case MainGroupList:
       if (data::mainGroup(row) != data::mainGroup(accountCode_))
-        accountCode_ = " " + std::string(1, data::kindLetter(currentCode(Art))) +
+        accountCode_ = " " + std::string(1, data::kindLetter(currentCode(KindList))) +
                        std::string(data::mainGroup(row)) + "01";
       break;
-    case Untergruppe:
+    case SubGroupList:
       if (data::subGroup(row) != data::subGroup(accountCode_))
-        accountCode_ = " " + std::string(1, data::kindLetter(currentCode(Art))) +
-                       std::string(data::mainGroup(currentCode(Hauptgruppe))) +
+        accountCode_ = " " + std::string(1, data::kindLetter(currentCode(KindList))) +
+                       std::string(data::mainGroup(currentCode(MainGroupList))) +
                        std::string(data::subGroup(row));
       break;
-    case KassaGruppe:
+    case CashGroupList:
       if (data::kindAndMain(row) != data::kindAndMain(cashCode_))
         cashCode_ = " " + std::string(data::kindAndMain(row)) + "01";
       break;
-    case KassaUntergruppe:
+    case CashSubGroupList:
       if (data::subGroup(row) != data::subGroup(cashCode_))
         cashCode_ =
-            " " + std::string(data::kindAndMain(currentCode(KassaGruppe))) + std::string(data::subGroup(row));
+            " " + std::string(data::kindAndMain(currentCode(CashGroupList))) + std::string(data::subGroup(row));
       break;
   }
   refreshLists();
@@ -200,15 +200,15 @@ void AccountChoice::closeViews() {
   active_ = false;
 }
 
-bool AccountChoice::canFinish() { return active_ && !currentCode(Untergruppe).empty(); }
+bool AccountChoice::canFinish() { return active_ && !currentCode(SubGroupList).empty(); }
 
 void AccountChoice::finish() {
   if (!active_) return;
-  const std::string a = currentCode(Untergruppe);
+  const std::string a = currentCode(SubGroupList);
   const char kind = data::kindLetter(a);
   const std::string codd = (entry_.choiceOpening() && (kind == data::kAssets || kind == data::kLiabilities))
                                ? a
-                               : currentCode(KassaUntergruppe);
+                               : currentCode(CashSubGroupList);
   if (entry_.hasRow() && !a.empty()) {
     dbase::View& journal = views_.journal();
     journal.edit();

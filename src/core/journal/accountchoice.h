@@ -17,7 +17,7 @@ namespace app {
 // writing the choice into the current entry, and the text search over the plan.
 class AccountChoice {
  public:
-  enum List { Art, Hauptgruppe, Untergruppe, KassaGruppe, KassaUntergruppe };
+  enum List { KindList, MainGroupList, SubGroupList, CashGroupList, CashSubGroupList };
   static constexpr int kLists = 5;
 
   struct Row {
@@ -29,7 +29,7 @@ class AccountChoice {
   // Where the window opens: the list that takes the keys first and, after a refused code, the
   // typed account or cash code the lists open near.
   struct Start {
-    List list = Untergruppe;
+    List list = SubGroupList;
     std::string account;
     std::string cash;
   };

@@ -81,7 +81,7 @@ AccountChoiceWindow::AccountChoiceWindow(MainWindow& main)
     captions_[static_cast<size_t>(i)] = caption;
     column->addWidget(caption);
     column->addWidget(list, 1);
-    (i >= AccountChoice::KassaGruppe ? cashRow : listsRow)->addLayout(column, 1);
+    (i >= AccountChoice::CashGroupList ? cashRow : listsRow)->addLayout(column, 1);
     connect(list, &QListWidget::currentRowChanged, this, [this, i, list](int row) {
       if (filling_ || row < 0) return;
       choice_.setCurrent(static_cast<AccountChoice::List>(i), list->item(row)->data(Qt::UserRole).toUInt());
@@ -217,10 +217,10 @@ void AccountChoiceWindow::shareWidth() {
       widest = std::max(widest, metrics.horizontalAdvance(list->item(row)->text()));
     widths[static_cast<size_t>(i)] = widest + 24;
   }
-  for (int i = 0; i < AccountChoice::KassaGruppe; ++i) listsRow_->setStretch(i, widths[static_cast<size_t>(i)]);
-  listsRow_->setStretch(AccountChoice::KassaGruppe, widths[AccountChoice::KassaGruppe] + widths[AccountChoice::KassaUntergruppe]);
-  cashRow_->setStretch(0, widths[AccountChoice::KassaGruppe]);
-  cashRow_->setStretch(1, widths[AccountChoice::KassaUntergruppe]);
+  for (int i = 0; i < AccountChoice::CashGroupList; ++i) listsRow_->setStretch(i, widths[static_cast<size_t>(i)]);
+  listsRow_->setStretch(AccountChoice::CashGroupList, widths[AccountChoice::CashGroupList] + widths[AccountChoice::CashSubGroupList]);
+  cashRow_->setStretch(0, widths[AccountChoice::CashGroupList]);
+  cashRow_->setStretch(1, widths[AccountChoice::CashSubGroupList]);
 }
 
 void AccountChoiceWindow::showEvent(QShowEvent* event) {

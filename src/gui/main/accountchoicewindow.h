@@ -82,7 +82,7 @@ class AccountChoiceWindow : public QDialog {
   std::array<QLabel*, AccountChoice::kLists> captions_{};
   QHBoxLayout* listsRow_ = nullptr;
   QHBoxLayout* cashRow_ = nullptr;
-  AccountChoice::List startList_ = AccountChoice::Untergruppe;
+  AccountChoice::List startList_ = AccountChoice::SubGroupList;
   bool filling_ = false;
   bool cancelled_ = false;
 };

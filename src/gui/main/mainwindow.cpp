@@ -407,10 +407,10 @@ QWidget* MainWindow::buildEntryPanel() {
   chooseCashButton = button("chooseCashButton", "&Kassa", hint);
   // Each button opens the choice window with the keys in the list it names.
   const std::array<std::pair<QPushButton*, AccountChoice::List>, 4> choosers = {
-      std::pair{chooseKindButton, AccountChoice::Art},
-      {chooseMainGroupButton, AccountChoice::Hauptgruppe},
-      {chooseSubGroupButton, AccountChoice::Untergruppe},
-      {chooseCashButton, AccountChoice::KassaGruppe}};
+      std::pair{chooseKindButton, AccountChoice::KindList},
+      {chooseMainGroupButton, AccountChoice::MainGroupList},
+      {chooseSubGroupButton, AccountChoice::SubGroupList},
+      {chooseCashButton, AccountChoice::CashGroupList}};
   for (const auto& [b, list] : choosers) {
     connect(b, &QPushButton::clicked, this, [this, list = list] {
       AccountChoice::Start start;

@@ -404,7 +404,7 @@ void MainWindow::chooseRefused(bool account, const QString& typed, bool thenAmou
                data::fromCp1252(data::displayCode(code))),
       10000);
   AccountChoice::Start start;
-  start.list = account ? AccountChoice::Untergruppe : AccountChoice::KassaUntergruppe;
+  start.list = account ? AccountChoice::SubGroupList : AccountChoice::CashSubGroupList;
   (account ? start.account : start.cash) = code;
   chooseAccount(thenAmount, start);
 }

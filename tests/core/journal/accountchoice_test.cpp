@@ -42,16 +42,16 @@ TEST_F(Choice, EntryWithoutCodesShowsFirstExpenseAccountAndDefaultCash) {
   choice.start();
   EXPECT_EQ(choice.accountCode(), " A0101");
   EXPECT_EQ(choice.cashCode(), " C0201");
-  EXPECT_EQ(currentCode(AccountChoice::Art), "KA0100");
-  EXPECT_EQ(currentCode(AccountChoice::Hauptgruppe), "HA0100");
-  EXPECT_EQ(currentCode(AccountChoice::Untergruppe), " A0101");
-  EXPECT_EQ(currentCode(AccountChoice::KassaGruppe), "HC0200");
-  EXPECT_EQ(currentCode(AccountChoice::KassaUntergruppe), " C0201");
+  EXPECT_EQ(currentCode(AccountChoice::KindList), "KA0100");
+  EXPECT_EQ(currentCode(AccountChoice::MainGroupList), "HA0100");
+  EXPECT_EQ(currentCode(AccountChoice::SubGroupList), " A0101");
+  EXPECT_EQ(currentCode(AccountChoice::CashGroupList), "HC0200");
+  EXPECT_EQ(currentCode(AccountChoice::CashSubGroupList), " C0201");
   // The cash groups are the main groups C01 to C04 only.
   std::vector<std::string> groups;
-  for (const auto& r : choice.rows(AccountChoice::KassaGruppe)) groups.push_back(r.code);
+  for (const auto& r : choice.rows(AccountChoice::CashGroupList)) groups.push_back(r.code);
   EXPECT_EQ(groups, (std::vector<std::string>{"HC0100", "HC0200", "HC0300", "HC0400"}));
-  EXPECT_EQ(choice.rows(AccountChoice::Art).front().text, "E-Einnahmen");
+  EXPECT_EQ(choice.rows(AccountChoice::KindList).front().text, "E-Einnahmen");
   choice.finish();
   EXPECT_EQ(row().cod, " A0101");
   EXPECT_EQ(row().codd, " C0201");
@@ -77,9 +77,9 @@ TEST_F(Choice, RefusedCodesOpenTheListsOnTheNearestAccount) {
     SCOPED_TRACE(std::string(c.typedAccount) + "/" + c.typedCash);
     choice.start(c.typedAccount, c.typedCash);
     EXPECT_EQ(choice.accountCode(), c.account);
-    EXPECT_EQ(currentCode(AccountChoice::Untergruppe), c.account);
+    EXPECT_EQ(currentCode(AccountChoice::SubGroupList), c.account);
     EXPECT_EQ(choice.cashCode(), c.cash);
-    EXPECT_EQ(currentCode(AccountChoice::KassaUntergruppe), c.cash);
+    EXPECT_EQ(currentCode(AccountChoice::CashSubGroupList), c.cash);
     EXPECT_TRUE(choice.canFinish());
     choice.finish();
     EXPECT_EQ(row().cod, c.account);
@@ -95,7 +95,7 @@ TEST_F(Choice, ForeignCodeIsKeptOnCancel) {
   data::writeText(views.journal().record(), "COD", " A9999");
   views.journal().post();
   choice.start();
-  EXPECT_EQ(currentCode(AccountChoice::Untergruppe), " A0101");
+  EXPECT_EQ(currentCode(AccountChoice::SubGroupList), " A0101");
   choice.cancel();
   EXPECT_EQ(row().cod, " A9999");
 }
@@ -105,7 +105,7 @@ TEST_F(Choice, CashAccountOfOtherAssetsIsShownOnTheDefault) {
   logic.commitCash(QStringLiteral("C0501"));
   choice.start();
   EXPECT_EQ(choice.cashCode(), " C0201");
-  EXPECT_EQ(currentCode(AccountChoice::KassaUntergruppe), " C0201");
+  EXPECT_EQ(currentCode(AccountChoice::CashSubGroupList), " C0201");
 }
 
 TEST_F(Choice, OpeningEntryOnALiabilityHidesCashAndStoresTheAccountTwice) {
@@ -136,16 +136,16 @@ TEST_F(Choice, UncheckingTheMarkRemovesTwoButKeepsOne) {
 TEST_F(Choice, AnotherKindJumpsToItsFirstAccount) {
   logic.commitAccount(QStringLiteral("A0302"));
   choice.start();
-  choose(AccountChoice::Art, "KE0100");
+  choose(AccountChoice::KindList, "KE0100");
   EXPECT_EQ(choice.accountCode(), " E0101");
-  EXPECT_EQ(currentCode(AccountChoice::Untergruppe), " E0101");
-  choose(AccountChoice::Hauptgruppe, "HE0300");
+  EXPECT_EQ(currentCode(AccountChoice::SubGroupList), " E0101");
+  choose(AccountChoice::MainGroupList, "HE0300");
   EXPECT_EQ(choice.accountCode(), " E0301");
-  choose(AccountChoice::Untergruppe, " E0302");
+  choose(AccountChoice::SubGroupList, " E0302");
   EXPECT_EQ(choice.accountCode(), " E0302");
-  choose(AccountChoice::KassaGruppe, "HC0100");
+  choose(AccountChoice::CashGroupList, "HC0100");
   EXPECT_EQ(choice.cashCode(), " C0101");
-  choose(AccountChoice::KassaUntergruppe, " C0102");
+  choose(AccountChoice::CashSubGroupList, " C0102");
   EXPECT_EQ(choice.cashCode(), " C0102");
   choice.finish();
   EXPECT_EQ(row().cod, " E0302");
@@ -177,7 +177,7 @@ TEST_F(Choice, CancelLeavesTheEntryAsItWas) {
   choice.start();
   logic.setChoiceOpening(true);
   logic.selectIncome();
-  choose(AccountChoice::Art, "KE0100");
+  choose(AccountChoice::KindList, "KE0100");
   choice.cancel();
   EXPECT_EQ(row().cod, before.cod);
   EXPECT_EQ(row().codd, before.codd);

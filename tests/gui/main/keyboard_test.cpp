@@ -221,10 +221,10 @@ TEST_P(ChoiceFocus, OpensOnTheListTheButtonNames) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keyboard, ChoiceFocus,
-                         ::testing::Values(ChooserCase{"Art", Qt::Key_R, app::AccountChoice::Art},
-                                           ChooserCase{"Hauptgruppe", Qt::Key_H, app::AccountChoice::Hauptgruppe},
-                                           ChooserCase{"Untergruppe", Qt::Key_U, app::AccountChoice::Untergruppe},
-                                           ChooserCase{"Kassa", Qt::Key_K, app::AccountChoice::KassaGruppe}),
+                         ::testing::Values(ChooserCase{"Art", Qt::Key_R, app::AccountChoice::KindList},
+                                           ChooserCase{"Hauptgruppe", Qt::Key_H, app::AccountChoice::MainGroupList},
+                                           ChooserCase{"Untergruppe", Qt::Key_U, app::AccountChoice::SubGroupList},
+                                           ChooserCase{"Kassa", Qt::Key_K, app::AccountChoice::CashGroupList}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // From the parish cash to the bank: Alt+K, Down, Enter.

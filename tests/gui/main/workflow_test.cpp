@@ -120,7 +120,7 @@ TEST_F(Workflow, LiabilityDecidedByAmountOrByAccountChoice) {
   // Choosing the liability account in the account choice window decides income.
   gui.onModal([](QDialog& dialog) {
     auto& accountChoice = static_cast<app::AccountChoiceWindow&>(dialog);
-    accountChoice.choice().setCurrent(app::AccountChoice::Art, 0);
+    accountChoice.choice().setCurrent(app::AccountChoice::KindList, 0);
     for (int i = 0; i < accountChoice.kindList->count(); ++i) {
       if (accountChoice.kindList->item(i)->text().startsWith(QStringLiteral("P-"))) {
         accountChoice.kindList->setCurrentRow(i);

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "dbase/paths.h"
+#include "core/util/folderlock.h"
 #include "support/bankfixture.h"
 #include "support/statementfixture.h"
 #include "support/yearfixture.h"
@@ -57,7 +58,13 @@ class ImportTool : public ::testing::Test {
   QStringList call(const std::string& statement, QStringList more = {}) const {
     return QStringList{QStringLiteral("import"), journal, QStringLiteral("--statement"), file(statement)} + more;
   }
-  std::map<std::string, std::string> files() const { return testsupport::folderBytes(folder.values.dataFolder); }
+  // The year's files; the folder lock a writing run leaves behind names its last holder and is no
+  // part of the year.
+  std::map<std::string, std::string> files() const {
+    auto bytes = testsupport::folderBytes(folder.values.dataFolder);
+    bytes.erase(util::kLockFileName);
+    return bytes;
+  }
 
   testsupport::DataFolder folder;
   QString journal;

@@ -196,7 +196,7 @@ int main(int argc, char** argv) {
     shots::save(dialog, out, QStringLiteral("balanceWindow"));
     dialog.reject();
   });
-  main.balanceButton->click();
+  main.findChild<QPushButton*>(QStringLiteral("balanceButton"))->click();
 
   // The year closing's panels: the source year to close, and the update of a carry-forward.
   util::setModalDriver([&](QDialog& dialog) {

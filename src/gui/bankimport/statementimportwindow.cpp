@@ -506,7 +506,7 @@ void importStatement(app::MainWindow& main, app::AccountChoiceWindow& accountCho
   }
   main.model().setTable(main.views().journalTable(), main.logic().order());
   main.logic().afterMove();
-  main.titleLabel->setText(main.logic().caption());
+  main.showCaption();
   main.refresh();
 }
 

@@ -286,6 +286,7 @@ QWidget* MainWindow::buildEntryPanel() {
   };
   const auto stack = [](QWidget* bound, QWidget* over) {
     auto* s = new QStackedWidget;
+    s->setObjectName(bound->objectName().replace(QStringLiteral("Field"), QStringLiteral("Stack")));
     s->addWidget(bound);
     s->addWidget(over);
     s->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);

@@ -126,6 +126,8 @@ class MainWindow : public QMainWindow, public util::PendingEdit {
   void terminate();
 
   QTableView* grid() const { return journalGrid; }
+  // The title line: parish, year and number of entries.
+  void showCaption();
   JournalModel& model() { return model_; }
 
  protected:
@@ -167,7 +169,6 @@ class MainWindow : public QMainWindow, public util::PendingEdit {
   void leaveCodeInput(QLineEdit* input, bool account);
   void runExit(QWidget* overlay);
   void runEnter(QWidget* bound);
-  void showCaption();
   void showError(const QString& text);
   void deleteThroughGrid();
 
@@ -191,8 +192,8 @@ class MainWindow : public QMainWindow, public util::PendingEdit {
   int focusMoves_ = 0;
   bool refreshing_ = false;
 
- public:
-  // Controls, named as the handlers know them.
+  // Controls, named as the handlers know them; tests and other windows find them by these object
+  // names.
   QLabel* titleLabel = nullptr;
   QWidget* bodyPanel = nullptr;
   QWidget* entryPanel = nullptr;

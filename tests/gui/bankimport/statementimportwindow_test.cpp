@@ -23,6 +23,7 @@
 #include "gui/bankimport/statementimportwindow.h"
 #include "gui/main/accountchoicewindow.h"
 #include "gui/main/mainwindow.h"
+#include "support/control.h"
 #include "support/bankfixture.h"
 #include "support/guifixture.h"
 #include "support/statementfixture.h"
@@ -194,8 +195,8 @@ TEST_F(StatementImportWindowTest, AccountsChosenByKeysALineDroppedAndAllAppended
             "12|20240206| A0301| C0201|Mesner Gehalt Februar|0.00|500.00|1|0\n");
   // The main window shows the year again, on its last entry, with the new count.
   ASSERT_TRUE(m().views().journalOpen());
-  EXPECT_EQ(m().numberLabel->text(), QStringLiteral("12"));
-  EXPECT_EQ(m().titleLabel->text().toStdString(), "KOLVAN: St. Martin (Brixen) - 2024/01 - Einträge: 11");
+  EXPECT_EQ(testsupport::control<QLabel>(m(), "numberLabel")->text(), QStringLiteral("12"));
+  EXPECT_EQ(testsupport::control<QLabel>(m(), "titleLabel")->text().toStdString(), "KOLVAN: St. Martin (Brixen) - 2024/01 - Einträge: 11");
   EXPECT_EQ(m().grid()->model()->rowCount(), 11);
 
   // Read again, the statement proposes nothing: all was taken over, the line dropped too is new.

@@ -6,6 +6,7 @@
 
 #include "dbase/table.h"
 #include "gui/main/mainwindow.h"
+#include "support/control.h"
 #include "support/dbasefixture.h"
 #include "support/guifixture.h"
 
@@ -36,8 +37,8 @@ TEST(DamagedIndex, OpeningTheYearRebuildsItAndShowsTheJournal) {
   m.show();
   Gui::settle();
   ASSERT_TRUE(m.views().journalOpen());
-  EXPECT_EQ(m.journalGrid->model()->rowCount(), 120);
-  EXPECT_EQ(m.journalGrid->model()->index(119, 0).data().toString(), QStringLiteral("120"));
+  EXPECT_EQ(testsupport::control<QTableView>(m, "journalGrid")->model()->rowCount(), 120);
+  EXPECT_EQ(testsupport::control<QTableView>(m, "journalGrid")->model()->index(119, 0).data().toString(), QStringLiteral("120"));
   m.closeJournal();
   m.views().closeAll();
   EXPECT_TRUE(

@@ -26,6 +26,7 @@
 #include "gui/utilities/modal.h"
 #include "gui/utilities/qtprompter.h"
 #include "gui/years/yearfileswindow.h"
+#include "support/control.h"
 #include "support/guifixture.h"
 
 namespace {
@@ -71,7 +72,7 @@ class EntryIntegrity : public ::testing::Test {
 
   // A press and release on the grid row of an entry number.
   void clickRow(int64_t number) {
-    QTableView* grid = m().journalGrid;
+    QTableView* grid = testsupport::control<QTableView>(m(), "journalGrid");
     for (int row = 0; row < grid->model()->rowCount(); ++row) {
       if (grid->model()->index(row, 0).data().toLongLong() == number) {
         const QPoint at = grid->visualRect(grid->model()->index(row, 1)).center();
@@ -105,21 +106,21 @@ TEST_F(EntryIntegrity, ClickOnAnotherRowCommitsToTheRowTypedOn) {
     const char* name;
     int64_t typedOn;
     int64_t clicked;
-    QLineEdit* app::MainWindow::*field;
-    QLineEdit* app::MainWindow::*input;
+    const char* field;  // object names of the main window's controls
+    const char* input;
     const char* typed;
     std::function<void(data::JournalEntry&)> expect;
   };
   const std::vector<Case> cases = {
-      {"amount", 2, 1, &app::MainWindow::amountField, &app::MainWindow::amountInput, "777",
+      {"amount", 2, 1, "amountField", "amountInput", "777",
        [](data::JournalEntry& e) { e.ausgabe = 77700; }},
-      {"date", 3, 1, &app::MainWindow::dateField, &app::MainWindow::dateInput, "14.02.2024",
+      {"date", 3, 1, "dateField", "dateInput", "14.02.2024",
        [](data::JournalEntry& e) {
          e.datum = dbase::Date{2024, 2, 14};
        }},
-      {"account", 4, 1, &app::MainWindow::accountField, &app::MainWindow::accountInput, "A0202",
+      {"account", 4, 1, "accountField", "accountInput", "A0202",
        [](data::JournalEntry& e) { e.cod = " A0202"; }},
-      {"cash", 1, 4, &app::MainWindow::cashField, &app::MainWindow::cashInput, "C0101",
+      {"cash", 1, 4, "cashField", "cashInput", "C0101",
        [](data::JournalEntry& e) { e.codd = " C0101"; }},
   };
   for (const Case& c : cases) {
@@ -127,8 +128,8 @@ TEST_F(EntryIntegrity, ClickOnAnotherRowCommitsToTheRowTypedOn) {
     std::map<int64_t, data::JournalEntry> expected = entries();
     clickRow(c.typedOn);
     ASSERT_EQ(currentNumber(), c.typedOn);
-    clickField(m().*c.field);
-    QLineEdit* input = m().*c.input;
+    clickField(testsupport::control<QLineEdit>(m(), c.field));
+    QLineEdit* input = testsupport::control<QLineEdit>(m(), c.input);
     ASSERT_TRUE(input->isVisible());
     input->selectAll();
     for (const char ch : std::string(c.typed)) QTest::keyClick(input, ch);
@@ -159,10 +160,10 @@ TEST_F(EntryIntegrity, ClickOnAnotherRowCommitsToTheRowTypedOn) {
 // the question is asked once.
 TEST_F(EntryIntegrity, NewEntryWithAFieldOpen) {
   clickRow(1);
-  clickField(m().dateField);
-  ASSERT_TRUE(m().dateInput->isVisible());
+  clickField(testsupport::control<QLineEdit>(m(), "dateField"));
+  ASSERT_TRUE(testsupport::control<QLineEdit>(m(), "dateInput")->isVisible());
   gui.prompter.answer("&Ja");
-  QTest::mouseClick(m().newEntryButton, Qt::LeftButton);
+  QTest::mouseClick(testsupport::control<QPushButton>(m(), "newEntryButton"), Qt::LeftButton);
   Gui::settle();
   auto now = entries();
   ASSERT_EQ(now.size(), 5u);
@@ -172,12 +173,12 @@ TEST_F(EntryIntegrity, NewEntryWithAFieldOpen) {
   // The amount typed on entry 2 stays there; the new entry gets none.
   gui.prompter.answer("&Nein");  // the date overlay of entry 5 is open: leave it with no
   clickRow(2);
-  clickField(m().amountField);
-  m().amountInput->selectAll();
-  QTest::keyClicks(m().amountInput, QStringLiteral("55"));
+  clickField(testsupport::control<QLineEdit>(m(), "amountField"));
+  testsupport::control<QLineEdit>(m(), "amountInput")->selectAll();
+  QTest::keyClicks(testsupport::control<QLineEdit>(m(), "amountInput"), QStringLiteral("55"));
   gui.prompter.clear();
   gui.prompter.answer("&Ja");
-  QTest::mouseClick(m().newEntryButton, Qt::LeftButton);
+  QTest::mouseClick(testsupport::control<QPushButton>(m(), "newEntryButton"), Qt::LeftButton);
   Gui::settle();
   now = entries();
   ASSERT_EQ(now.size(), 6u);
@@ -191,32 +192,32 @@ TEST_F(EntryIntegrity, NewEntryWithAFieldOpen) {
 TEST_F(EntryIntegrity, NewEntryAfterAnExpenseRowTakesItsDirectionFromItsAccount) {
   clickRow(3);
   clickRow(4);
-  ASSERT_TRUE(m().expenseRadio->isChecked());
+  ASSERT_TRUE(testsupport::control<QRadioButton>(m(), "expenseRadio")->isChecked());
   gui.prompter.answer("&Ja");
-  QTest::mouseClick(m().newEntryButton, Qt::LeftButton);
+  QTest::mouseClick(testsupport::control<QPushButton>(m(), "newEntryButton"), Qt::LeftButton);
   Gui::settle();
   ASSERT_EQ(currentNumber(), 5);
   EXPECT_EQ(entries()[5].ea, 0);
-  Gui::enter(m().dateInput);
-  Gui::enter(m().textEdit);
-  Gui::type(m().accountInput, QStringLiteral("E0101"));
-  Gui::type(m().cashInput, QStringLiteral("C0201"));
+  Gui::enter(testsupport::control<QLineEdit>(m(), "dateInput"));
+  Gui::enter(testsupport::control<QLineEdit>(m(), "textEdit"));
+  Gui::type(testsupport::control<QLineEdit>(m(), "accountInput"), QStringLiteral("E0101"));
+  Gui::type(testsupport::control<QLineEdit>(m(), "cashInput"), QStringLiteral("C0201"));
   gui.prompter.answer("&Nein");
-  Gui::type(m().amountInput, QStringLiteral("333,00"));
+  Gui::type(testsupport::control<QLineEdit>(m(), "amountInput"), QStringLiteral("333,00"));
   const data::JournalEntry made = entries()[5];
   EXPECT_EQ(made.einnahme, 33300);
   EXPECT_EQ(made.ausgabe, 0);
   EXPECT_EQ(made.ea, 2);
-  EXPECT_TRUE(m().incomeRadio->isChecked());
+  EXPECT_TRUE(testsupport::control<QRadioButton>(m(), "incomeRadio")->isChecked());
 }
 
 // A menu item with a field open: the reorganisation finds the value in its own row.
 TEST_F(EntryIntegrity, MenuItemCommitsFirst) {
   clickRow(2);
-  clickField(m().amountField);
-  m().amountInput->selectAll();
-  QTest::keyClicks(m().amountInput, QStringLiteral("555"));
-  clickMenu(m().reorganiseAction);
+  clickField(testsupport::control<QLineEdit>(m(), "amountField"));
+  testsupport::control<QLineEdit>(m(), "amountInput")->selectAll();
+  QTest::keyClicks(testsupport::control<QLineEdit>(m(), "amountInput"), QStringLiteral("555"));
+  clickMenu(testsupport::control<QAction>(m(), "reorganiseAction"));
   EXPECT_TRUE(gui.prompter.texts().contains(QStringLiteral("Die Rechnungsdatei wurde reorganisiert!")));
   const auto now = entries();
   EXPECT_EQ(now.at(2).ausgabe, 55500);
@@ -227,31 +228,31 @@ TEST_F(EntryIntegrity, MenuItemCommitsFirst) {
 TEST_F(EntryIntegrity, SwitchingTheYearCommitsToTheOldYear) {
   gui.folder.createYear("2023", "St. Martin", "Brixen", "Eisacktal");
   clickRow(1);
-  QTest::mouseClick(m().textEdit, Qt::LeftButton);
-  m().textEdit->selectAll();
-  QTest::keyClicks(m().textEdit, QStringLiteral("Opferstock"));
-  clickField(m().amountField);
-  m().amountInput->selectAll();
-  QTest::keyClicks(m().amountInput, QStringLiteral("321"));
+  QTest::mouseClick(testsupport::control<QLineEdit>(m(), "textEdit"), Qt::LeftButton);
+  testsupport::control<QLineEdit>(m(), "textEdit")->selectAll();
+  QTest::keyClicks(testsupport::control<QLineEdit>(m(), "textEdit"), QStringLiteral("Opferstock"));
+  clickField(testsupport::control<QLineEdit>(m(), "amountField"));
+  testsupport::control<QLineEdit>(m(), "amountInput")->selectAll();
+  QTest::keyClicks(testsupport::control<QLineEdit>(m(), "amountInput"), QStringLiteral("321"));
   gui.onModal([](QDialog& dialog) {
     auto& w = static_cast<years::YearFilesWindow&>(dialog);
     ASSERT_EQ(w.yearList->count(), 2);
     w.yearList->setCurrentRow(1);  // 2023
     QTest::mouseClick(w.openYearButton, Qt::LeftButton);
   });
-  QTest::mouseClick(m().switchYearButton, Qt::LeftButton);
+  QTest::mouseClick(testsupport::control<QPushButton>(m(), "switchYearButton"), Qt::LeftButton);
   Gui::settle();
   ASSERT_EQ(m().values().journalFile, "Kr202301.dbf");
   // 2023's only entry is untouched and shown in every field.
   const data::JournalEntry shown = data::readJournalEntry(m().views().journal().current());
   EXPECT_EQ(shown.einnahme + shown.ausgabe, 0);
   EXPECT_EQ(shown.text, "");
-  EXPECT_EQ(m().textEdit->text(), QString());
-  EXPECT_EQ(m().amountField->text(), QString());
-  EXPECT_FALSE(m().amountInput->isVisible());
+  EXPECT_EQ(testsupport::control<QLineEdit>(m(), "textEdit")->text(), QString());
+  EXPECT_EQ(testsupport::control<QLineEdit>(m(), "amountField")->text(), QString());
+  EXPECT_FALSE(testsupport::control<QLineEdit>(m(), "amountInput")->isVisible());
   // Tab through the text field writes nothing into 2023.
-  QTest::mouseClick(m().textEdit, Qt::LeftButton);
-  QTest::keyClick(m().textEdit, Qt::Key_Tab);
+  QTest::mouseClick(testsupport::control<QLineEdit>(m(), "textEdit"), Qt::LeftButton);
+  QTest::keyClick(testsupport::control<QLineEdit>(m(), "textEdit"), Qt::Key_Tab);
   Gui::settle();
   EXPECT_EQ(data::readJournalEntry(m().views().journal().current()).text, "");
 
@@ -291,9 +292,9 @@ TEST_F(EntryIntegrity, EnterAnswersYesAndNoBeforeALoss) {
 // field stays open with what was typed, for the correction.
 TEST_F(EntryIntegrity, MessageBoxAboutAWrongAmountIsNotALeave) {
   clickRow(2);
-  clickField(m().amountField);
-  m().amountInput->selectAll();
-  QTest::keyClicks(m().amountInput, QStringLiteral("12x"));
+  clickField(testsupport::control<QLineEdit>(m(), "amountField"));
+  testsupport::control<QLineEdit>(m(), "amountInput")->selectAll();
+  QTest::keyClicks(testsupport::control<QLineEdit>(m(), "amountInput"), QStringLiteral("12x"));
   util::QtPrompter real;
   util::setPrompter(&real);
   int boxes = 0;
@@ -305,12 +306,12 @@ TEST_F(EntryIntegrity, MessageBoxAboutAWrongAmountIsNotALeave) {
     ASSERT_TRUE(ok);
     QTest::mouseClick(ok, Qt::LeftButton);
   });
-  QTest::keyClick(m().amountInput, Qt::Key_Return);
+  QTest::keyClick(testsupport::control<QLineEdit>(m(), "amountInput"), Qt::Key_Return);
   Gui::settle();
   util::setPrompter(&gui.prompter);
   EXPECT_EQ(boxes, 1);
-  EXPECT_TRUE(m().amountInput->isVisible());
-  EXPECT_EQ(m().amountInput->text(), QStringLiteral("12x"));
+  EXPECT_TRUE(testsupport::control<QLineEdit>(m(), "amountInput")->isVisible());
+  EXPECT_EQ(testsupport::control<QLineEdit>(m(), "amountInput")->text(), QStringLiteral("12x"));
   EXPECT_TRUE(same(entries().at(2), kEntries[1]));
 }
 
@@ -336,12 +337,12 @@ TEST(NoYear, TruncatedJournalLeavesAWindowWithoutAYear) {
   EXPECT_FALSE(m.views().journalOpen());
   EXPECT_TRUE(m.isVisible());
   for (QWidget* control :
-       {static_cast<QWidget*>(m.newEntryButton), static_cast<QWidget*>(m.deleteEntryButton),
-        static_cast<QWidget*>(m.printButton), static_cast<QWidget*>(m.entryPanel)})
+       {static_cast<QWidget*>(testsupport::control<QPushButton>(m, "newEntryButton")), static_cast<QWidget*>(testsupport::control<QPushButton>(m, "deleteEntryButton")),
+        static_cast<QWidget*>(testsupport::control<QPushButton>(m, "printButton")), static_cast<QWidget*>(testsupport::control<QWidget>(m, "entryPanel"))})
     EXPECT_FALSE(control->isEnabled());
-  EXPECT_TRUE(m.switchYearButton->isEnabled());
+  EXPECT_TRUE(testsupport::control<QPushButton>(m, "switchYearButton")->isEnabled());
   second.prompter.answer("&Ja");
-  QTest::mouseClick(m.newEntryButton, Qt::LeftButton);
+  QTest::mouseClick(testsupport::control<QPushButton>(m, "newEntryButton"), Qt::LeftButton);
   QTest::keyClick(&m, Qt::Key_N, Qt::AltModifier);
   Gui::settle();
   EXPECT_FALSE(m.views().journalOpen());
@@ -372,14 +373,14 @@ TEST(NoYear, FailingHandlerIsReportedAndTheWindowGoesOn) {
   Gui::settle();
   ASSERT_TRUE(m.views().journalOpen());
   const size_t before = second.prompter.shown().size();
-  m.orderBox->setFocus();
-  QTest::keyClick(m.orderBox, Qt::Key_End);  // "Reihenfolge nach Datum"
+  testsupport::control<QComboBox>(m, "orderBox")->setFocus();
+  QTest::keyClick(testsupport::control<QComboBox>(m, "orderBox"), Qt::Key_End);  // "Reihenfolge nach Datum"
   Gui::settle();
   ASSERT_GT(second.prompter.shown().size(), before);
   EXPECT_EQ(second.prompter.shown().back().kind, QStringLiteral("dialog"));
-  EXPECT_EQ(m.orderBox->currentIndex(), 0);
+  EXPECT_EQ(testsupport::control<QComboBox>(m, "orderBox")->currentIndex(), 0);
   EXPECT_TRUE(m.views().journalOpen());
-  EXPECT_EQ(m.journalGrid->model()->rowCount(), 1);
+  EXPECT_EQ(testsupport::control<QTableView>(m, "journalGrid")->model()->rowCount(), 1);
 }
 
 // The year files window: a year of fewer than four digits is refused and creates nothing; a
@@ -407,7 +408,7 @@ TEST(YearFiles, ShortYearAndDoubleClickWhileNaming) {
     w.yearList->setCurrentRow(0);
     QTest::mouseClick(w.openYearButton, Qt::LeftButton);
   });
-  QTest::mouseClick(gui.main().switchYearButton, Qt::LeftButton);
+  QTest::mouseClick(testsupport::control<QPushButton>(gui.main(), "switchYearButton"), Qt::LeftButton);
   Gui::settle();
   EXPECT_TRUE(files.isEmpty());
   EXPECT_TRUE(stillOpen);

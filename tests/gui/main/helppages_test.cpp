@@ -33,6 +33,7 @@
 #include "gui/utilities/modal.h"
 #include "gui/utilities/settingswindow.h"
 #include "gui/years/yearfileswindow.h"
+#include "support/control.h"
 #include "support/guifixture.h"
 
 namespace {
@@ -180,11 +181,11 @@ class F1 : public ::testing::Test {
 
 TEST_F(F1, MainWindowControlsShowTheirPages) {
   const std::pair<QWidget*, const char*> controls[] = {
-      {m().dateField, "/eingabe.htm"},  // the field opens its input, which names the entry's page
-      {m().textEdit, "/eingabe.htm"},
-      {m().accountField, "/konten.htm"},    {m().cashField, "/konten.htm"},
-      {m().amountField, "/eingabe.htm"},    {m().incomeRadio, "/eingabe.htm"},
-      {m().journalGrid, "/journal.htm"},    {m().manualButton, "/bildschirm.htm"}};
+      {testsupport::control<QLineEdit>(m(), "dateField"), "/eingabe.htm"},  // the field opens its input, which names the entry's page
+      {testsupport::control<QLineEdit>(m(), "textEdit"), "/eingabe.htm"},
+      {testsupport::control<QLineEdit>(m(), "accountField"), "/konten.htm"},    {testsupport::control<QLineEdit>(m(), "cashField"), "/konten.htm"},
+      {testsupport::control<QLineEdit>(m(), "amountField"), "/eingabe.htm"},    {testsupport::control<QRadioButton>(m(), "incomeRadio"), "/eingabe.htm"},
+      {testsupport::control<QTableView>(m(), "journalGrid"), "/journal.htm"},    {testsupport::control<QPushButton>(m(), "manualButton"), "/bildschirm.htm"}};
   for (const auto& [control, page] : controls) {
     m().focusControl(control);
     Gui::settle();
@@ -206,18 +207,18 @@ TEST_F(F1, EveryWindowShowsItsPage) {
     QWidget* (*control)(QDialog&) = nullptr;
   };
   const Opened windows[] = {
-      {"account choice", [this] { QTest::mouseClick(m().chooseKindButton, Qt::LeftButton); }, "/konten.htm"},
-      {"year files", [this] { QTest::mouseClick(m().switchYearButton, Qt::LeftButton); }, "/jahre.htm"},
+      {"account choice", [this] { QTest::mouseClick(testsupport::control<QPushButton>(m(), "chooseKindButton"), Qt::LeftButton); }, "/konten.htm"},
+      {"year files", [this] { QTest::mouseClick(testsupport::control<QPushButton>(m(), "switchYearButton"), Qt::LeftButton); }, "/jahre.htm"},
       {"settings, a field", [this] { clickBarAction("settingsAction"); }, "/seitenraender.htm",
        [](QDialog& d) -> QWidget* { return static_cast<util::SettingsWindow&>(d).scaleEdit; }},
       {"settings, Ende", [this] { clickBarAction("settingsAction"); }, "/einstellungen.htm",
        [](QDialog& d) -> QWidget* { return static_cast<util::SettingsWindow&>(d).endButton; }},
-      {"date picker", [this] { QTest::mouseClick(m().datePickerButton, Qt::LeftButton); }, "/datum.htm"},
-      {"search", [this] { QTest::mouseClick(m().searchButton, Qt::LeftButton); }, "/suchen.htm"},
+      {"date picker", [this] { QTest::mouseClick(testsupport::control<QToolButton>(m(), "datePickerButton"), Qt::LeftButton); }, "/datum.htm"},
+      {"search", [this] { QTest::mouseClick(testsupport::control<QPushButton>(m(), "searchButton"), Qt::LeftButton); }, "/suchen.htm"},
       {"calculator", [this] { clickBarAction("calculatorAction"); }, "/rechner.htm"},
       {"info", [this] { clickBarAction("infoAction"); }, "/info.htm"},
-      {"print menu", [this] { QTest::mouseClick(m().printButton, Qt::LeftButton); }, "/drucken.htm"},
-      {"balance", [this] { QTest::mouseClick(m().balanceButton, Qt::LeftButton); }, "/vermoegen.htm"},
+      {"print menu", [this] { QTest::mouseClick(testsupport::control<QPushButton>(m(), "printButton"), Qt::LeftButton); }, "/drucken.htm"},
+      {"balance", [this] { QTest::mouseClick(testsupport::control<QPushButton>(m(), "balanceButton"), Qt::LeftButton); }, "/vermoegen.htm"},
       {"plan editor", [this] { clickBarAction("editPlanAction"); }, "/kontenplan.htm"},
       {"plan choice", [this] { clickBarAction("changePlanAction"); }, "/kontenplanwahl.htm"},
   };
@@ -268,7 +269,7 @@ TEST_F(F1, PrintDialogsAndHelpButtons) {
     hideHelp();
     d.reject();
   });
-  QTest::mouseClick(m().printButton, Qt::LeftButton);
+  QTest::mouseClick(testsupport::control<QPushButton>(m(), "printButton"), Qt::LeftButton);
   Gui::settle();
   gui.onModal([&](QDialog& d) {
     auto& years = static_cast<years::YearFilesWindow&>(d);
@@ -281,7 +282,7 @@ TEST_F(F1, PrintDialogsAndHelpButtons) {
     d.reject();  // leaves the panel
     d.reject();  // and the window
   });
-  QTest::mouseClick(m().switchYearButton, Qt::LeftButton);
+  QTest::mouseClick(testsupport::control<QPushButton>(m(), "switchYearButton"), Qt::LeftButton);
   Gui::settle();
   EXPECT_EQ(byPrintButton, QStringLiteral("/drucken.htm"));
   EXPECT_EQ(byYearClosingButton, QStringLiteral("/abschluss.htm"));
@@ -290,16 +291,16 @@ TEST_F(F1, PrintDialogsAndHelpButtons) {
 
 // A topic asked for by number after a look in the index shows the contents, no old keyword.
 TEST_F(F1, ContextTopicAfterTheIndexShowsTheContents) {
-  m().focusControl(m().manualButton);
-  QTest::keyClick(m().manualButton, Qt::Key_F1);
+  m().focusControl(testsupport::control<QPushButton>(m(), "manualButton"));
+  QTest::keyClick(testsupport::control<QPushButton>(m(), "manualButton"), Qt::Key_F1);
   Gui::settle();
   util::HelpWindow* w = m().help().window();
   ASSERT_TRUE(w && w->isVisible());
   ASSERT_EQ(w->navigationTabs->currentIndex(), 1);
   ASSERT_EQ(w->keywordEdit->text(), QStringLiteral("Bildschirm"));
   QApplication::setActiveWindow(&m());
-  m().focusControl(m().textEdit);
-  QTest::keyClick(m().textEdit, Qt::Key_F1);
+  m().focusControl(testsupport::control<QLineEdit>(m(), "textEdit"));
+  QTest::keyClick(testsupport::control<QLineEdit>(m(), "textEdit"), Qt::Key_F1);
   Gui::settle();
   EXPECT_EQ(w->currentTopic(), QStringLiteral("/eingabe.htm"));
   EXPECT_EQ(w->navigationTabs->currentIndex(), 0);
@@ -333,11 +334,11 @@ TEST_F(F1, ManualFromTheSamePages) {
   const QString folder = QString::fromStdString(m().values().programFolder);
   QFile::remove(folder + QStringLiteral("kolv2023.pdf"));
   ASSERT_TRUE(QFile::copy(testsupport::builtManual(), folder + QStringLiteral("kolv-handbuch.pdf")));
-  QTest::mouseClick(m().manualButton, Qt::LeftButton);
+  QTest::mouseClick(testsupport::control<QPushButton>(m(), "manualButton"), Qt::LeftButton);
   QFile downloaded(folder + QStringLiteral("kolv2023.pdf"));
   ASSERT_TRUE(downloaded.open(QIODevice::WriteOnly));
   downloaded.close();
-  QTest::mouseClick(m().manualButton, Qt::LeftButton);
+  QTest::mouseClick(testsupport::control<QPushButton>(m(), "manualButton"), Qt::LeftButton);
   EXPECT_EQ(opener.opened, (QStringList{QStringLiteral("kolv-handbuch.pdf"), QStringLiteral("kolv2023.pdf")}));
   EXPECT_TRUE(gui.prompter.texts().isEmpty());
 }

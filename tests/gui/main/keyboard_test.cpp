@@ -26,6 +26,7 @@
 #include "gui/utilities/scalewindow.h"
 #include "gui/utilities/settingswindow.h"
 #include "gui/years/yearfileswindow.h"
+#include "support/control.h"
 #include "support/guifixture.h"
 #include "support/windowdriver.h"
 
@@ -53,19 +54,19 @@ TEST(Keyboard, WholeEntryReplacesWhatEachFieldHeld) {
   // Alt+T, the date label's key, opens the date field.
   QTest::keyClick(&m, Qt::Key_T, Qt::AltModifier);
   Gui::settle();
-  typeHere(QStringLiteral("02.01.2024"), m.dateInput);
-  typeHere(QStringLiteral("Opferstock"), m.textEdit);
-  typeHere(QStringLiteral("E0101"), m.accountInput);
-  typeHere(QStringLiteral("C0201"), m.cashInput);
-  typeHere(QStringLiteral("12,50"), m.amountInput);
+  typeHere(QStringLiteral("02.01.2024"), testsupport::control<QLineEdit>(m, "dateInput"));
+  typeHere(QStringLiteral("Opferstock"), testsupport::control<QLineEdit>(m, "textEdit"));
+  typeHere(QStringLiteral("E0101"), testsupport::control<QLineEdit>(m, "accountInput"));
+  typeHere(QStringLiteral("C0201"), testsupport::control<QLineEdit>(m, "cashInput"));
+  typeHere(QStringLiteral("12,50"), testsupport::control<QLineEdit>(m, "amountInput"));
   const data::JournalEntry entry = current(m);
   EXPECT_EQ(entry.datum, (dbase::Date{2024, 1, 2}));
   EXPECT_EQ(entry.text, "Opferstock");
   EXPECT_EQ(entry.cod, " E0101");
   EXPECT_EQ(entry.codd, " C0201");
   EXPECT_EQ(entry.ausgabe + entry.einnahme, 1250);
-  EXPECT_EQ(QApplication::focusWidget(), m.dateInput);
-  EXPECT_EQ(m.dateInput->selectedText(), QStringLiteral("02.01.2024"));
+  EXPECT_EQ(QApplication::focusWidget(), testsupport::control<QLineEdit>(m, "dateInput"));
+  EXPECT_EQ(testsupport::control<QLineEdit>(m, "dateInput")->selectedText(), QStringLiteral("02.01.2024"));
 }
 
 // Enter confirms the new year and each header field and opens the year chosen on the list.
@@ -86,7 +87,7 @@ TEST(Keyboard, YearFilesWindowByEnter) {
     QTest::keyClick(w.yearList, Qt::Key_Home);
     QTest::keyClick(w.yearList, Qt::Key_Return);
   });
-  QTest::mouseClick(gui.main().switchYearButton, Qt::LeftButton);
+  QTest::mouseClick(testsupport::control<QPushButton>(gui.main(), "switchYearButton"), Qt::LeftButton);
   Gui::settle();
   EXPECT_EQ(gui.main().values().journalFile, "Kr202501.dbf");
   EXPECT_EQ(gui.pendingScripts(), 0u);
@@ -156,8 +157,8 @@ TEST_F(Keys, UnknownAccountIsRefusedAndChosenFromThePlan) {
     focusInChoice = QApplication::focusWidget();
     press(Qt::Key_Return);
   });
-  m().focusControl(m().accountField);
-  typeHere(QStringLiteral("A9999"), m().accountInput);
+  m().focusControl(testsupport::control<QLineEdit>(m(), "accountField"));
+  typeHere(QStringLiteral("A9999"), testsupport::control<QLineEdit>(m(), "accountInput"));
   EXPECT_EQ(gui.pendingScripts(), 0u);
   EXPECT_TRUE(opened.startsWith(QStringLiteral("01-"))) << opened.toStdString();
   EXPECT_EQ(focusInChoice, gui.windows.accountChoice->subGroupList);
@@ -168,9 +169,9 @@ TEST_F(Keys, UnknownAccountIsRefusedAndChosenFromThePlan) {
 
 // Esc in the choice window keeps the code the entry had, for the account and for the cash.
 TEST_F(Keys, EscKeepsTheOldCodes) {
-  for (QLineEdit* input : {m().accountInput, m().cashInput}) {
+  for (QLineEdit* input : {testsupport::control<QLineEdit>(m(), "accountInput"), testsupport::control<QLineEdit>(m(), "cashInput")}) {
     gui.onModal([](QDialog&) { press(Qt::Key_Escape); });
-    m().focusControl(input == m().accountInput ? m().accountField : m().cashField);
+    m().focusControl(input == testsupport::control<QLineEdit>(m(), "accountInput") ? testsupport::control<QLineEdit>(m(), "accountField") : testsupport::control<QLineEdit>(m(), "cashField"));
     typeHere(QStringLiteral("X9999"), input);
     EXPECT_EQ(gui.pendingScripts(), 0u);
   }
@@ -181,9 +182,9 @@ TEST_F(Keys, EscKeepsTheOldCodes) {
 // An entry written by another program with a code the plan lacks says so in the panel.
 TEST_F(Keys, CodeOutsideThePlanIsShownAsSuch) {
   testsupport::writeEntries(m(), {{1, dbase::Date{2024, 1, 2}, " A9999", " Q0101", "Fremd", 0, 100, 1, 0}});
-  EXPECT_EQ(m().accountKindLabel->text(), QString::fromUtf8("Unbekanntes Konto – nicht im Kontenplan"));
-  EXPECT_EQ(m().cashAccountLabel->text(), QString::fromUtf8("Unbekannte Kassa – nicht im Kontenplan"));
-  EXPECT_EQ(m().accountField->text(), QStringLiteral("A-99-99"));
+  EXPECT_EQ(testsupport::control<QLabel>(m(), "accountKindLabel")->text(), QString::fromUtf8("Unbekanntes Konto – nicht im Kontenplan"));
+  EXPECT_EQ(testsupport::control<QLabel>(m(), "cashAccountLabel")->text(), QString::fromUtf8("Unbekannte Kassa – nicht im Kontenplan"));
+  EXPECT_EQ(testsupport::control<QLineEdit>(m(), "accountField")->text(), QStringLiteral("A-99-99"));
 }
 
 struct ChooserCase {
@@ -242,11 +243,11 @@ TEST_F(Keys, CashToBankInThreeKeys) {
 // F5, F6 and F7 for the direction and the opening mark; the grid, the order box and the
 // balance by their keys; Tab leaves the grid.
 TEST_F(Keys, DirectionOpeningGridOrderAndBalanceByKeys) {
-  m().focusControl(m().textEdit);
+  m().focusControl(testsupport::control<QLineEdit>(m(), "textEdit"));
   press(Qt::Key_F5);
   EXPECT_EQ(row().ea, 2);
   EXPECT_EQ(row().einnahme, 1250);
-  EXPECT_TRUE(m().incomeRadio->isChecked());
+  EXPECT_TRUE(testsupport::control<QRadioButton>(m(), "incomeRadio")->isChecked());
   press(Qt::Key_F6);
   EXPECT_EQ(row().ea, 1);
   EXPECT_EQ(row().ausgabe, 1250);
@@ -260,12 +261,12 @@ TEST_F(Keys, DirectionOpeningGridOrderAndBalanceByKeys) {
 
   QTest::keyClick(&m(), Qt::Key_J, Qt::AltModifier);
   Gui::settle();
-  EXPECT_EQ(QApplication::focusWidget(), m().journalGrid);
+  EXPECT_EQ(QApplication::focusWidget(), testsupport::control<QTableView>(m(), "journalGrid"));
   press(Qt::Key_Tab);
-  EXPECT_NE(QApplication::focusWidget(), m().journalGrid);
+  EXPECT_NE(QApplication::focusWidget(), testsupport::control<QTableView>(m(), "journalGrid"));
   QTest::keyClick(&m(), Qt::Key_G, Qt::AltModifier);
   Gui::settle();
-  EXPECT_EQ(QApplication::focusWidget(), m().orderBox);
+  EXPECT_EQ(QApplication::focusWidget(), testsupport::control<QComboBox>(m(), "orderBox"));
 
   QString balance;
   gui.onModal([&](QDialog& dialog) {
@@ -295,7 +296,7 @@ TEST_F(Keys, DeleteQuestionsDefaultToNein) {
   // Ctrl+Del in the grid asks the same way.
   util::setPrompter(&boxes);
   gui.onModal([&](QDialog& box) { QTest::keyClick(&box, Qt::Key_Return); });
-  m().focusControl(m().journalGrid);
+  m().focusControl(testsupport::control<QTableView>(m(), "journalGrid"));
   press(Qt::Key_Delete, Qt::ControlModifier);
   util::setPrompter(&gui.prompter);
   EXPECT_EQ(m().views().journal().table().liveCount(), 1u);
@@ -353,7 +354,7 @@ TEST_F(Keys, SettingsByKeys) {
   EXPECT_EQ(selected, QStringLiteral("2,5"));
   EXPECT_EQ(typed, QStringLiteral("3"));
   EXPECT_EQ(m().values().pageTop, -150);
-  EXPECT_FALSE(gui.windows.main->settingsWindow->isVisible());
+  EXPECT_FALSE(testsupport::control<util::SettingsWindow>(*gui.windows.main, "SettingsWindow")->isVisible());
 
   gui.onModal([&](QDialog& dialog) {
     press(Qt::Key_3);
@@ -362,7 +363,7 @@ TEST_F(Keys, SettingsByKeys) {
   });
   open();
   EXPECT_EQ(m().values().pageTop, -200);
-  EXPECT_FALSE(gui.windows.main->settingsWindow->isVisible());
+  EXPECT_FALSE(testsupport::control<util::SettingsWindow>(*gui.windows.main, "SettingsWindow")->isVisible());
 
   gui.onModal([&](QDialog& dialog) {
     auto& w = static_cast<util::SettingsWindow&>(dialog);
@@ -387,8 +388,8 @@ TEST_F(Keys, SettingsByKeys) {
 TEST_F(Keys, AccountChoiceListsShowTheirLongestLines) {
   QStringList cut;
   for (const char* code : {"A0701", "E0101"}) {
-    m().focusControl(m().accountField);
-    typeHere(QString::fromLatin1(code), m().accountInput);
+    m().focusControl(testsupport::control<QLineEdit>(m(), "accountField"));
+    typeHere(QString::fromLatin1(code), testsupport::control<QLineEdit>(m(), "accountInput"));
     gui.onModal([&](QDialog& dialog) {
       dialog.setWindowState(Qt::WindowNoState);
       dialog.resize(1260, 900);
@@ -415,7 +416,7 @@ TEST_F(Keys, JournalColumnsFollowTheWindow) {
     m().setWindowState(Qt::WindowNoState);
     m().resize(width, 700);
     Gui::settle();
-    QTableView* grid = m().journalGrid;
+    QTableView* grid = testsupport::control<QTableView>(m(), "journalGrid");
     int sum = 0;
     for (int c = 0; c < 7; ++c) {
       sum += grid->columnWidth(c);

@@ -10,6 +10,7 @@
 
 #include "core/data/journaltable.h"
 #include "gui/main/mainwindow.h"
+#include "support/control.h"
 #include "support/guifixture.h"
 
 namespace {
@@ -37,21 +38,21 @@ class TypedValues : public ::testing::Test {
 
 // "12.50" would be 1.250,00: refused with a message that names 12,50; the field stays open.
 TEST_F(TypedValues, PointBeforeTwoDigitsIsRefused) {
-  m().focusControl(m().amountField);
-  typeHere(QStringLiteral("12.50"), m().amountInput);
+  m().focusControl(testsupport::control<QLineEdit>(m(), "amountField"));
+  typeHere(QStringLiteral("12.50"), testsupport::control<QLineEdit>(m(), "amountInput"));
   EXPECT_EQ(row().ausgabe, 1250);
   ASSERT_EQ(gui.prompter.texts().size(), 1);
   EXPECT_TRUE(gui.prompter.texts()[0].contains(QStringLiteral("Meinen Sie 12,50?")))
       << gui.prompter.texts()[0].toStdString();
-  EXPECT_EQ(m().amountStack->currentWidget(), m().amountInput);
-  EXPECT_EQ(m().amountInput->selectedText(), QStringLiteral("12.50"));
-  typeHere(QStringLiteral("1.250,00"), m().amountInput);
+  EXPECT_EQ(testsupport::control<QStackedWidget>(m(), "amountStack")->currentWidget(), testsupport::control<QLineEdit>(m(), "amountInput"));
+  EXPECT_EQ(testsupport::control<QLineEdit>(m(), "amountInput")->selectedText(), QStringLiteral("12.50"));
+  typeHere(QStringLiteral("1.250,00"), testsupport::control<QLineEdit>(m(), "amountInput"));
   EXPECT_EQ(row().ausgabe, 125000);
 }
 
 TEST_F(TypedValues, TextThatIsNoAmountIsSaidInPlainGerman) {
-  m().focusControl(m().amountField);
-  typeHere(QStringLiteral("abc"), m().amountInput);
+  m().focusControl(testsupport::control<QLineEdit>(m(), "amountField"));
+  typeHere(QStringLiteral("abc"), testsupport::control<QLineEdit>(m(), "amountInput"));
   ASSERT_EQ(gui.prompter.texts().size(), 1);
   const QString said = gui.prompter.texts()[0];
   EXPECT_TRUE(said.startsWith(QString::fromUtf8("„abc“ ist kein Betrag."))) << said.toStdString();
@@ -61,39 +62,39 @@ TEST_F(TypedValues, TextThatIsNoAmountIsSaidInPlainGerman) {
 
 // "05.01.24" is a date of the open year 2024.
 TEST_F(TypedValues, TwoDigitYearIsTheOpenYears) {
-  m().focusControl(m().dateField);
-  typeHere(QStringLiteral("05.01.24"), m().dateInput);
+  m().focusControl(testsupport::control<QLineEdit>(m(), "dateField"));
+  typeHere(QStringLiteral("05.01.24"), testsupport::control<QLineEdit>(m(), "dateInput"));
   EXPECT_EQ(row().datum, (dbase::Date{2024, 1, 5}));
   EXPECT_TRUE(gui.prompter.shown().empty());
-  EXPECT_EQ(QApplication::focusWidget(), m().textEdit);
+  EXPECT_EQ(QApplication::focusWidget(), testsupport::control<QLineEdit>(m(), "textEdit"));
 }
 
 // A date of another year is asked about; "&Nein" keeps the old date and the typed one open.
 TEST_F(TypedValues, DateOutsideTheOpenYearIsAskedAbout) {
   gui.prompter.answer(QStringLiteral("&Nein"));
-  m().focusControl(m().dateField);
-  typeHere(QStringLiteral("05.01.2025"), m().dateInput);
+  m().focusControl(testsupport::control<QLineEdit>(m(), "dateField"));
+  typeHere(QStringLiteral("05.01.2025"), testsupport::control<QLineEdit>(m(), "dateInput"));
   EXPECT_EQ(row().datum, (dbase::Date{2024, 1, 2}));
   ASSERT_EQ(gui.prompter.shown().size(), 1u);
   EXPECT_EQ(gui.prompter.shown()[0].caption, QStringLiteral("Warnung"));
   EXPECT_TRUE(gui.prompter.shown()[0].text.startsWith(
       QString::fromUtf8("Das Datum 05.01.2025 liegt nicht im Rechnungsjahr 2024.")));
   EXPECT_EQ(gui.prompter.shown()[0].buttons.value(0), QStringLiteral("&Nein"));
-  EXPECT_EQ(QApplication::focusWidget(), m().dateInput);
-  EXPECT_EQ(m().dateInput->selectedText(), QStringLiteral("05.01.2025"));
+  EXPECT_EQ(QApplication::focusWidget(), testsupport::control<QLineEdit>(m(), "dateInput"));
+  EXPECT_EQ(testsupport::control<QLineEdit>(m(), "dateInput")->selectedText(), QStringLiteral("05.01.2025"));
   gui.prompter.answer(QStringLiteral("&Ja"));
-  QTest::keyClick(m().dateInput, Qt::Key_Return);
+  QTest::keyClick(testsupport::control<QLineEdit>(m(), "dateInput"), Qt::Key_Return);
   Gui::settle();
   EXPECT_EQ(row().datum, (dbase::Date{2025, 1, 5}));
-  EXPECT_EQ(QApplication::focusWidget(), m().textEdit);
+  EXPECT_EQ(QApplication::focusWidget(), testsupport::control<QLineEdit>(m(), "textEdit"));
 }
 
 // The refusal of a wrong date leaves the status line with the next good value.
 TEST_F(TypedValues, GoodValueClearsAnOldRefusal) {
-  m().focusControl(m().dateField);
-  typeHere(QStringLiteral("99.99.2024"), m().dateInput);
+  m().focusControl(testsupport::control<QLineEdit>(m(), "dateField"));
+  typeHere(QStringLiteral("99.99.2024"), testsupport::control<QLineEdit>(m(), "dateInput"));
   EXPECT_FALSE(m().statusBar()->currentMessage().isEmpty());
-  typeHere(QStringLiteral("03.01.2024"), m().dateInput);
+  typeHere(QStringLiteral("03.01.2024"), testsupport::control<QLineEdit>(m(), "dateInput"));
   EXPECT_EQ(row().datum, (dbase::Date{2024, 1, 3}));
   EXPECT_TRUE(m().statusBar()->currentMessage().isEmpty());
 }

@@ -31,6 +31,7 @@
 #include "gui/utilities/infowindow.h"
 #include "gui/utilities/settingswindow.h"
 #include "gui/years/yearfileswindow.h"
+#include "support/control.h"
 #include "support/guifixture.h"
 #include "support/helpfixture.h"
 #include "support/recorder.h"
@@ -93,10 +94,10 @@ TEST(Calculator, ResultClickedTogetherBecomesTheAmount) {
   clickMenuBar(m, "calculatorAction");
   EXPECT_EQ(shownFirst, QStringLiteral("0,00"));
   EXPECT_TRUE(equalsFocused);
-  EXPECT_EQ(m.amountInput->text(), QStringLiteral("42,00"));
-  ASSERT_EQ(m.focusWidget(), m.amountInput);
+  EXPECT_EQ(testsupport::control<QLineEdit>(m, "amountInput")->text(), QStringLiteral("42,00"));
+  ASSERT_EQ(m.focusWidget(), testsupport::control<QLineEdit>(m, "amountInput"));
   EXPECT_EQ(current(m).ausgabe, 500);  // reaches the row when the field is left
-  Gui::enter(m.amountInput);
+  Gui::enter(testsupport::control<QLineEdit>(m, "amountInput"));
   EXPECT_EQ(current(m).ausgabe, 4200);
   EXPECT_EQ(current(m).einnahme, 0);
 }
@@ -110,8 +111,8 @@ TEST(Calculator, TypedSumAndEnterBecomeTheAmount) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   });
   clickMenuBar(m, "calculatorAction");
-  EXPECT_EQ(m.amountInput->text(), QStringLiteral("30,00"));
-  Gui::enter(m.amountInput);
+  EXPECT_EQ(testsupport::control<QLineEdit>(m, "amountInput")->text(), QStringLiteral("30,00"));
+  Gui::enter(testsupport::control<QLineEdit>(m, "amountInput"));
   EXPECT_EQ(current(m).ausgabe, 3000);
 }
 
@@ -135,8 +136,8 @@ TEST_P(CalculatorLeavesTheAmount, WhenCancelledOrNoNumber) {
     QTest::mouseClick(e.ok ? c.okButton : c.cancelButton, Qt::LeftButton);
   });
   clickMenuBar(m, "calculatorAction");
-  EXPECT_EQ(m.amountInput->text(), QStringLiteral("5,00"));
-  Gui::enter(m.amountInput);
+  EXPECT_EQ(testsupport::control<QLineEdit>(m, "amountInput")->text(), QStringLiteral("5,00"));
+  Gui::enter(testsupport::control<QLineEdit>(m, "amountInput"));
   EXPECT_EQ(current(m).ausgabe, 500);
   EXPECT_EQ(gui.prompter.texts(), e.error ? QStringList{QString::fromUtf8(e.error)} : QStringList{});
 }
@@ -165,14 +166,14 @@ TEST(DatePicker, PickedDateBecomesTheEntrysDate) {
     dates.push_back(p.date());
     QTest::mouseClick(p.okButton, Qt::LeftButton);
   });
-  ASSERT_TRUE(m.datePickerButton->isEnabled());
-  QTest::mouseClick(m.datePickerButton, Qt::LeftButton);
+  ASSERT_TRUE(testsupport::control<QToolButton>(m, "datePickerButton")->isEnabled());
+  QTest::mouseClick(testsupport::control<QToolButton>(m, "datePickerButton"), Qt::LeftButton);
   Gui::settle();
   EXPECT_EQ(titles, (QStringList{QStringLiteral("Januar, 2024"), QStringLiteral("Februar, 2024")}));
   EXPECT_EQ(dates, (std::vector<QDate>{QDate(2024, 1, 31), QDate(2024, 2, 29)}));
   EXPECT_EQ(current(m).datum, (dbase::Date{2024, 2, 29}));
-  EXPECT_EQ(m.dateField->text(), QStringLiteral("29.02.2024"));
-  EXPECT_EQ(m.focusWidget(), m.textEdit);
+  EXPECT_EQ(testsupport::control<QLineEdit>(m, "dateField")->text(), QStringLiteral("29.02.2024"));
+  EXPECT_EQ(m.focusWidget(), testsupport::control<QLineEdit>(m, "textEdit"));
 }
 
 TEST(DatePicker, CancelLeavesTheDate) {
@@ -184,7 +185,7 @@ TEST(DatePicker, CancelLeavesTheDate) {
     QTest::mouseClick(p.nextMonthButton, Qt::LeftButton);
     QTest::mouseClick(p.cancelButton, Qt::LeftButton);
   });
-  QTest::mouseClick(m.datePickerButton, Qt::LeftButton);
+  QTest::mouseClick(testsupport::control<QToolButton>(m, "datePickerButton"), Qt::LeftButton);
   Gui::settle();
   EXPECT_EQ(current(m).datum, (dbase::Date{2024, 1, 31}));
   EXPECT_EQ(gui.pendingScripts(), 0u);
@@ -299,14 +300,14 @@ TEST_P(HelpKey, OpensTheTopicOfTheFocusedControl) {
 INSTANTIATE_TEST_SUITE_P(
     Utilities, HelpKey,
     ::testing::Values(
-        F1Case{"AccountField", [](app::MainWindow& m) { return m.accountField; }, "/konto.htm"},
-        F1Case{"DateField", [](app::MainWindow& m) { return m.dateField; }, "/eingabe.htm"},
-        F1Case{"AmountField", [](app::MainWindow& m) { return m.amountField; }, "/eingabe.htm"},
-        F1Case{"TextEdit", [](app::MainWindow& m) { return m.textEdit; }, "/eingabe.htm"},
-        F1Case{"Grid", [](app::MainWindow& m) { return m.journalGrid; }, "/arbeitsbereich.htm"},
-        F1Case{"ManualButton", [](app::MainWindow& m) { return m.manualButton; }, "/bildschirm.htm"},
-        F1Case{"GuidelinesButton", [](app::MainWindow& m) { return m.guidelinesButton; }, "/bildschirm.htm"},
-        F1Case{"NewEntryButton", [](app::MainWindow& m) { return m.newEntryButton; }, "/arbeitsbereich.htm"}),
+        F1Case{"AccountField", [](app::MainWindow& m) { return testsupport::control<QLineEdit>(m, "accountField"); }, "/konto.htm"},
+        F1Case{"DateField", [](app::MainWindow& m) { return testsupport::control<QLineEdit>(m, "dateField"); }, "/eingabe.htm"},
+        F1Case{"AmountField", [](app::MainWindow& m) { return testsupport::control<QLineEdit>(m, "amountField"); }, "/eingabe.htm"},
+        F1Case{"TextEdit", [](app::MainWindow& m) { return testsupport::control<QLineEdit>(m, "textEdit"); }, "/eingabe.htm"},
+        F1Case{"Grid", [](app::MainWindow& m) { return testsupport::control<QTableView>(m, "journalGrid"); }, "/arbeitsbereich.htm"},
+        F1Case{"ManualButton", [](app::MainWindow& m) { return testsupport::control<QPushButton>(m, "manualButton"); }, "/bildschirm.htm"},
+        F1Case{"GuidelinesButton", [](app::MainWindow& m) { return testsupport::control<QPushButton>(m, "guidelinesButton"); }, "/bildschirm.htm"},
+        F1Case{"NewEntryButton", [](app::MainWindow& m) { return testsupport::control<QPushButton>(m, "newEntryButton"); }, "/arbeitsbereich.htm"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Help, ClosingTheProgramClosesTheHelp) {
@@ -317,8 +318,8 @@ TEST_F(Help, ClosingTheProgramClosesTheHelp) {
 
 TEST_F(Help, KeywordOnTheManualButtonOpensTheIndex) {
   app::MainWindow& m = gui.main();
-  m.manualButton->setFocus();
-  QTest::keyClick(m.manualButton, Qt::Key_F1);
+  testsupport::control<QPushButton>(m, "manualButton")->setFocus();
+  QTest::keyClick(testsupport::control<QPushButton>(m, "manualButton"), Qt::Key_F1);
   Gui::settle();
   util::HelpWindow* w = m.help().window();
   ASSERT_TRUE(w && w->isVisible());
@@ -389,7 +390,7 @@ TEST_F(Help, WindowsShownFromTheMainWindowHaveTheirTopics) {
     hideHelp();
     d.reject();
   });
-  QTest::mouseClick(m.chooseKindButton, Qt::LeftButton);
+  QTest::mouseClick(testsupport::control<QPushButton>(m, "chooseKindButton"), Qt::LeftButton);
   Gui::settle();
   gui.onModal([&](QDialog& d) {
     pressF1In(d);
@@ -403,7 +404,7 @@ TEST_F(Help, WindowsShownFromTheMainWindowHaveTheirTopics) {
     years.yearList->setCurrentRow(0);  // the window is left by opening a year
     QTest::mouseClick(years.openYearButton, Qt::LeftButton);
   });
-  QTest::mouseClick(m.switchYearButton, Qt::LeftButton);
+  QTest::mouseClick(testsupport::control<QPushButton>(m, "switchYearButton"), Qt::LeftButton);
   Gui::settle();
   gui.onModal([&](QDialog& d) {
     pressF1In(d);
@@ -423,7 +424,7 @@ TEST(HelpWithoutFile, F1ShowsNothing) {
   Gui gui;
   startWithExpense(gui);
   app::MainWindow& m = gui.main();
-  m.focusControl(m.accountField);
+  m.focusControl(testsupport::control<QLineEdit>(m, "accountField"));
   Gui::settle();
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
   Gui::settle();
@@ -452,8 +453,8 @@ TEST(Documents, ManualAndGuidelinesOpenOrAreReportedMissing) {
   guidelines.close();
   QFile::remove(QString::fromStdString(m.values().programFolder + "kolv2023.pdf"));
 
-  QTest::mouseClick(m.guidelinesButton, Qt::LeftButton);
-  QTest::mouseClick(m.manualButton, Qt::LeftButton);
+  QTest::mouseClick(testsupport::control<QPushButton>(m, "guidelinesButton"), Qt::LeftButton);
+  QTest::mouseClick(testsupport::control<QPushButton>(m, "manualButton"), Qt::LeftButton);
   clickHelpMenu(m, "manualAction");
   EXPECT_EQ(opener.opened, QStringList{QStringLiteral("kolv_richtlinien.pdf")});
   const QString missing = QString::fromUtf8("Das Dokument „kolv2023.pdf“ ist nicht vorhanden.");
@@ -462,7 +463,7 @@ TEST(Documents, ManualAndGuidelinesOpenOrAreReportedMissing) {
   QFile manual(QString::fromStdString(m.values().programFolder + "kolv2023.pdf"));
   ASSERT_TRUE(manual.open(QIODevice::WriteOnly));
   manual.close();
-  QTest::mouseClick(m.manualButton, Qt::LeftButton);
+  QTest::mouseClick(testsupport::control<QPushButton>(m, "manualButton"), Qt::LeftButton);
   clickHelpMenu(m, "manualAction");
   EXPECT_EQ(opener.opened, (QStringList{QStringLiteral("kolv_richtlinien.pdf"),
                                         QStringLiteral("kolv2023.pdf"), QStringLiteral("kolv2023.pdf")}));

@@ -23,6 +23,7 @@
 #include "gui/main/searchwindow.h"
 #include "gui/print/printwindow.h"
 #include "gui/years/yearfileswindow.h"
+#include "support/control.h"
 #include "support/guifixture.h"
 
 namespace {
@@ -43,16 +44,16 @@ class Workflow : public ::testing::Test {
   // The keyboard path through one entry, starting in the date overlay.
   void typeEntry(const QString& date, const QString& text, const QString& account, const QString& cash,
                  const QString& amount) {
-    m().focusControl(m().dateField);
-    Gui::type(m().dateInput, date);
-    Gui::type(m().textEdit, text);
-    Gui::type(m().accountInput, account);
-    Gui::type(m().cashInput, cash);
-    Gui::type(m().amountInput, amount);
+    m().focusControl(testsupport::control<QLineEdit>(m(), "dateField"));
+    Gui::type(testsupport::control<QLineEdit>(m(), "dateInput"), date);
+    Gui::type(testsupport::control<QLineEdit>(m(), "textEdit"), text);
+    Gui::type(testsupport::control<QLineEdit>(m(), "accountInput"), account);
+    Gui::type(testsupport::control<QLineEdit>(m(), "cashInput"), cash);
+    Gui::type(testsupport::control<QLineEdit>(m(), "amountInput"), amount);
   }
   void newEntry() {
     gui.prompter.answer("&Ja");
-    QTest::mouseClick(m().newEntryButton, Qt::LeftButton);
+    QTest::mouseClick(testsupport::control<QPushButton>(m(), "newEntryButton"), Qt::LeftButton);
     Gui::settle();
   }
 
@@ -62,9 +63,9 @@ class Workflow : public ::testing::Test {
 TEST_F(Workflow, FirstStartCreatesTheYearAndShowsItsFirstEntry) {
   EXPECT_EQ(m().values().journalFile, "Kr202401.dbf");
   EXPECT_EQ(m().values().planFile, "Kw202401.dbf");
-  EXPECT_EQ(m().titleLabel->text().toStdString(), "KOLVAN: St. Martin (Brixen) - 2024/01 - Einträge: 1");
-  EXPECT_EQ(m().numberLabel->text(), QStringLiteral("1"));
-  EXPECT_EQ(m().journalGrid->model()->rowCount(), 1);
+  EXPECT_EQ(testsupport::control<QLabel>(m(), "titleLabel")->text().toStdString(), "KOLVAN: St. Martin (Brixen) - 2024/01 - Einträge: 1");
+  EXPECT_EQ(testsupport::control<QLabel>(m(), "numberLabel")->text(), QStringLiteral("1"));
+  EXPECT_EQ(testsupport::control<QTableView>(m(), "journalGrid")->model()->rowCount(), 1);
   EXPECT_TRUE(dbase::fileExists(gui.folder.file("kr202401.dbf")));
   EXPECT_TRUE(dbase::fileExists(gui.folder.file("kw202401.mdx")));
 
@@ -78,10 +79,10 @@ TEST_F(Workflow, FirstStartCreatesTheYearAndShowsItsFirstEntry) {
   EXPECT_EQ(entry.ausgabe, 123450);
   EXPECT_EQ(entry.einnahme, 0);
   EXPECT_EQ(entry.ea, 1);
-  EXPECT_TRUE(m().expenseRadio->isChecked());
-  EXPECT_EQ(m().amountField->text(), QStringLiteral("1.234,50   "));
+  EXPECT_TRUE(testsupport::control<QRadioButton>(m(), "expenseRadio")->isChecked());
+  EXPECT_EQ(testsupport::control<QLineEdit>(m(), "amountField")->text(), QStringLiteral("1.234,50   "));
   // The path ends back in the date overlay.
-  EXPECT_EQ(m().dateStack->currentWidget(), m().dateInput);
+  EXPECT_EQ(testsupport::control<QStackedWidget>(m(), "dateStack")->currentWidget(), testsupport::control<QLineEdit>(m(), "dateInput"));
   EXPECT_EQ(gui.unscriptedModals(), 0);
 }
 
@@ -104,14 +105,14 @@ TEST_F(Workflow, LiabilityDecidedByAmountOrByAccountChoice) {
   m().views().journal().edit();
   m().views().journal().record().setBlank("EA");
   m().views().journal().post();
-  m().focusControl(m().amountField);
+  m().focusControl(testsupport::control<QLineEdit>(m(), "amountField"));
   gui.prompter.answer("&Nein");
-  Gui::type(m().amountInput, QStringLiteral("100"));
+  Gui::type(testsupport::control<QLineEdit>(m(), "amountInput"), QStringLiteral("100"));
   EXPECT_EQ(row(gui).ea, 1);
   EXPECT_EQ(row(gui).ausgabe, 10000);
 
   gui.prompter.answer("&Ja");
-  QTest::mouseClick(m().newEntryButton, Qt::LeftButton);
+  QTest::mouseClick(testsupport::control<QPushButton>(m(), "newEntryButton"), Qt::LeftButton);
   Gui::settle();
   ASSERT_EQ(row(gui).nummer, 3);
   m().views().journal().edit();
@@ -130,7 +131,7 @@ TEST_F(Workflow, LiabilityDecidedByAmountOrByAccountChoice) {
     }
     QTest::mouseClick(accountChoice.okButton, Qt::LeftButton);
   });
-  QTest::mouseClick(m().chooseKindButton, Qt::LeftButton);
+  QTest::mouseClick(testsupport::control<QPushButton>(m(), "chooseKindButton"), Qt::LeftButton);
   Gui::settle();
   EXPECT_EQ(row(gui).cod, " P0101");
   EXPECT_EQ(row(gui).ea, 2);
@@ -143,12 +144,12 @@ TEST_F(Workflow, A0000OpensTheChoiceWindowOnTheFirstExpenseAccount) {
     seen = accountChoice.choice().accountCode();
     QTest::mouseClick(accountChoice.okButton, Qt::LeftButton);
   });
-  m().focusControl(m().accountField);
-  Gui::type(m().accountInput, QStringLiteral("A0000"));
+  m().focusControl(testsupport::control<QLineEdit>(m(), "accountField"));
+  Gui::type(testsupport::control<QLineEdit>(m(), "accountInput"), QStringLiteral("A0000"));
   EXPECT_EQ(seen, " A0101");
   EXPECT_EQ(row(gui).cod, " A0101");
   // Closing the window moves on to the amount.
-  EXPECT_EQ(m().amountStack->currentWidget(), m().amountInput);
+  EXPECT_EQ(testsupport::control<QStackedWidget>(m(), "amountStack")->currentWidget(), testsupport::control<QLineEdit>(m(), "amountInput"));
 }
 
 TEST_F(Workflow, UnknownCodeOpensTheChoiceWindowAndCancelLeavesTheEntry) {
@@ -157,8 +158,8 @@ TEST_F(Workflow, UnknownCodeOpensTheChoiceWindowAndCancelLeavesTheEntry) {
     auto& accountChoice = static_cast<app::AccountChoiceWindow&>(dialog);
     QTest::mouseClick(accountChoice.cancelButton, Qt::LeftButton);
   });
-  m().focusControl(m().accountField);
-  Gui::type(m().accountInput, QStringLiteral("X9999"));
+  m().focusControl(testsupport::control<QLineEdit>(m(), "accountField"));
+  Gui::type(testsupport::control<QLineEdit>(m(), "accountInput"), QStringLiteral("X9999"));
   EXPECT_EQ(gui.pendingScripts(), 0u);
   EXPECT_EQ(row(gui).cod, before);
 }
@@ -167,12 +168,12 @@ TEST_F(Workflow, SwitchingDirectionMovesTheAmount) {
   typeEntry(QStringLiteral("05.01.2024"), QStringLiteral("Spende"), QStringLiteral("A0201"),
             QStringLiteral("C0201"), QStringLiteral("50"));
   ASSERT_EQ(row(gui).ausgabe, 5000);
-  Gui::click(m().incomeRadio);
+  Gui::click(testsupport::control<QRadioButton>(m(), "incomeRadio"));
   EXPECT_EQ(row(gui).einnahme, 5000);
   EXPECT_EQ(row(gui).ausgabe, 0);
   EXPECT_EQ(row(gui).ea, 2);
-  EXPECT_TRUE(m().incomeRadio->isChecked());
-  EXPECT_FALSE(m().expenseRadio->isChecked());
+  EXPECT_TRUE(testsupport::control<QRadioButton>(m(), "incomeRadio")->isChecked());
+  EXPECT_FALSE(testsupport::control<QRadioButton>(m(), "expenseRadio")->isChecked());
 }
 
 TEST_F(Workflow, NewEntryInheritsNumberDateAccountAndCash) {
@@ -183,16 +184,16 @@ TEST_F(Workflow, NewEntryInheritsNumberDateAccountAndCash) {
   EXPECT_EQ(row(gui).datum, (dbase::Date{2024, 2, 7}));
   EXPECT_EQ(row(gui).cod, " A0201");
   EXPECT_EQ(row(gui).codd, " C0202");
-  EXPECT_EQ(m().titleLabel->text().toStdString(), "KOLVAN: St. Martin (Brixen) - 2024/01 - Einträge: 2");
-  EXPECT_EQ(m().orderBox->currentText(), QStringLiteral("Reihenfolge nach Nummern"));
+  EXPECT_EQ(testsupport::control<QLabel>(m(), "titleLabel")->text().toStdString(), "KOLVAN: St. Martin (Brixen) - 2024/01 - Einträge: 2");
+  EXPECT_EQ(testsupport::control<QComboBox>(m(), "orderBox")->currentText(), QStringLiteral("Reihenfolge nach Nummern"));
   // "&Neu" focuses the date of the new entry; with Neueingabe set, leaving the amount asks again.
-  EXPECT_EQ(m().dateStack->currentWidget(), m().dateInput);
-  Gui::type(m().dateInput, QStringLiteral("08.02.2024"));
-  Gui::type(m().textEdit, QStringLiteral("Wein"));
-  Gui::type(m().accountInput, QStringLiteral("A0201"));
-  Gui::type(m().cashInput, QStringLiteral("C0202"));
+  EXPECT_EQ(testsupport::control<QStackedWidget>(m(), "dateStack")->currentWidget(), testsupport::control<QLineEdit>(m(), "dateInput"));
+  Gui::type(testsupport::control<QLineEdit>(m(), "dateInput"), QStringLiteral("08.02.2024"));
+  Gui::type(testsupport::control<QLineEdit>(m(), "textEdit"), QStringLiteral("Wein"));
+  Gui::type(testsupport::control<QLineEdit>(m(), "accountInput"), QStringLiteral("A0201"));
+  Gui::type(testsupport::control<QLineEdit>(m(), "cashInput"), QStringLiteral("C0202"));
   gui.prompter.answer("&Ja");
-  Gui::type(m().amountInput, QStringLiteral("20"));
+  Gui::type(testsupport::control<QLineEdit>(m(), "amountInput"), QStringLiteral("20"));
   EXPECT_EQ(row(gui).nummer, 3);
   EXPECT_EQ(row(gui).datum, (dbase::Date{2024, 2, 8}));
   EXPECT_EQ(m().views().journal().table().liveCount(), 3u);
@@ -201,7 +202,7 @@ TEST_F(Workflow, NewEntryInheritsNumberDateAccountAndCash) {
 TEST_F(Workflow, DeletingEntryFiveOfTenAndTheNextNumber) {
   for (int i = 2; i <= 10; ++i) newEntry();
   // Answer no to the next "Wollen Sie eine Neueingabe?" that leaving an amount would ask.
-  m().journalGrid->setFocus();
+  testsupport::control<QTableView>(m(), "journalGrid")->setFocus();
   const int fifth = m().model().rowOf([&] {
     dbase::View probe(m().views().journalTable());
     probe.setOrder("NUMMER");
@@ -209,19 +210,19 @@ TEST_F(Workflow, DeletingEntryFiveOfTenAndTheNextNumber) {
     return probe.recno();
   }());
   ASSERT_GE(fifth, 0);
-  QTest::mouseClick(m().journalGrid->viewport(), Qt::LeftButton, {},
-                    m().journalGrid->visualRect(m().model().index(fifth, 0)).center());
+  QTest::mouseClick(testsupport::control<QTableView>(m(), "journalGrid")->viewport(), Qt::LeftButton, {},
+                    testsupport::control<QTableView>(m(), "journalGrid")->visualRect(m().model().index(fifth, 0)).center());
   Gui::settle();
   ASSERT_EQ(row(gui).nummer, 5);
   gui.prompter.clear();
   gui.prompter.answer("&Ja").answer("&Ja");
-  QTest::mouseClick(m().deleteEntryButton, Qt::LeftButton);
+  QTest::mouseClick(testsupport::control<QPushButton>(m(), "deleteEntryButton"), Qt::LeftButton);
   Gui::settle();
   ASSERT_GE(gui.prompter.shown().size(), 2u);
   EXPECT_EQ(gui.prompter.shown()[0].caption, QStringLiteral("Information"));
   EXPECT_EQ(gui.prompter.shown()[0].buttons, (QStringList{"&Nein", "&Ja"}));  // Enter answers "&Nein"
-  EXPECT_EQ(m().titleLabel->text().toStdString(), "KOLVAN: St. Martin (Brixen) - 2024/01 - Einträge: 9");
-  EXPECT_EQ(m().journalGrid->model()->rowCount(), 9);
+  EXPECT_EQ(testsupport::control<QLabel>(m(), "titleLabel")->text().toStdString(), "KOLVAN: St. Martin (Brixen) - 2024/01 - Einträge: 9");
+  EXPECT_EQ(testsupport::control<QTableView>(m(), "journalGrid")->model()->rowCount(), 9);
   newEntry();
   EXPECT_EQ(row(gui).nummer, 11);
 
@@ -251,12 +252,12 @@ TEST_F(Workflow, SearchByNumberDateAndTextWithWeitersuchen) {
             QStringLiteral("C0201"), QStringLiteral("1"));
   for (const auto& [date, text] : entries) {
     newEntry();
-    Gui::type(m().dateInput, date);
-    Gui::type(m().textEdit, text);
-    Gui::type(m().accountInput, QStringLiteral("E0201"));
-    Gui::type(m().cashInput, QStringLiteral("C0201"));
+    Gui::type(testsupport::control<QLineEdit>(m(), "dateInput"), date);
+    Gui::type(testsupport::control<QLineEdit>(m(), "textEdit"), text);
+    Gui::type(testsupport::control<QLineEdit>(m(), "accountInput"), QStringLiteral("E0201"));
+    Gui::type(testsupport::control<QLineEdit>(m(), "cashInput"), QStringLiteral("C0201"));
     gui.prompter.answer("&Nein");
-    Gui::type(m().amountInput, QStringLiteral("5"));
+    Gui::type(testsupport::control<QLineEdit>(m(), "amountInput"), QStringLiteral("5"));
   }
   ASSERT_EQ(m().views().journal().table().liveCount(), 5u);
   std::vector<int64_t> found;
@@ -289,13 +290,13 @@ TEST_F(Workflow, SearchByNumberDateAndTextWithWeitersuchen) {
     found.push_back(row(gui).nummer);
 
     Gui::type(s.searchTermEdit, QStringLiteral("vier"));  // not a whole number
-    EXPECT_TRUE(m().journalGrid->updatesEnabled());
+    EXPECT_TRUE(testsupport::control<QTableView>(m(), "journalGrid")->updatesEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     found.push_back(row(gui).nummer);
     QTest::mouseClick(s.closeButton, Qt::LeftButton);
   });
   gui.prompter.clear();
-  QTest::mouseClick(m().searchButton, Qt::LeftButton);
+  QTest::mouseClick(testsupport::control<QPushButton>(m(), "searchButton"), Qt::LeftButton);
   Gui::settle();
   EXPECT_EQ(found, (std::vector<int64_t>{2, 4, 2, 2, 3, 4, 4}));
   EXPECT_TRUE(gui.prompter.texts().contains(QStringLiteral("Suchbegriff nicht gefunden")));
@@ -307,29 +308,29 @@ TEST_F(Workflow, SearchByNumberDateAndTextWithWeitersuchen) {
 TEST_F(Workflow, ReorganisationKeepsEntriesAndCount) {
   for (int i = 2; i <= 4; ++i) newEntry();
   gui.prompter.clear();
-  m().reorganiseAction->trigger();
+  testsupport::control<QAction>(m(), "reorganiseAction")->trigger();
   Gui::settle();
   EXPECT_TRUE(gui.prompter.texts().contains(QStringLiteral("Die Rechnungsdatei wurde reorganisiert!")));
-  EXPECT_EQ(m().journalGrid->model()->rowCount(), 4);
-  EXPECT_EQ(m().titleLabel->text().toStdString(), "KOLVAN: St. Martin (Brixen) - 2024/01 - Einträge: 4");
+  EXPECT_EQ(testsupport::control<QTableView>(m(), "journalGrid")->model()->rowCount(), 4);
+  EXPECT_EQ(testsupport::control<QLabel>(m(), "titleLabel")->text().toStdString(), "KOLVAN: St. Martin (Brixen) - 2024/01 - Einträge: 4");
 }
 
 TEST_F(Workflow, OrderingByDateAndBackToNumbersByANewEntry) {
   typeEntry(QStringLiteral("20.03.2024"), QStringLiteral("A"), QStringLiteral("A0201"),
             QStringLiteral("C0201"), QStringLiteral("1"));
   newEntry();
-  Gui::type(m().dateInput, QStringLiteral("01.03.2024"));
-  m().orderBox->setCurrentIndex(2);
+  Gui::type(testsupport::control<QLineEdit>(m(), "dateInput"), QStringLiteral("01.03.2024"));
+  testsupport::control<QComboBox>(m(), "orderBox")->setCurrentIndex(2);
   m().changeOrder();
-  EXPECT_EQ(m().journalGrid->model()->index(0, 0).data().toString(), QStringLiteral("2"));
+  EXPECT_EQ(testsupport::control<QTableView>(m(), "journalGrid")->model()->index(0, 0).data().toString(), QStringLiteral("2"));
   newEntry();
-  EXPECT_EQ(m().orderBox->currentText(), QStringLiteral("Reihenfolge nach Nummern"));
-  EXPECT_EQ(m().journalGrid->model()->index(0, 0).data().toString(), QStringLiteral("1"));
+  EXPECT_EQ(testsupport::control<QComboBox>(m(), "orderBox")->currentText(), QStringLiteral("Reihenfolge nach Nummern"));
+  EXPECT_EQ(testsupport::control<QTableView>(m(), "journalGrid")->model()->index(0, 0).data().toString(), QStringLiteral("1"));
 }
 
 TEST_F(Workflow, PrintMenuAndButtonOpenThePrintWindow) {
-  EXPECT_TRUE(m().printAction->isEnabled());
-  EXPECT_TRUE(m().printButton->isEnabled());
+  EXPECT_TRUE(testsupport::control<QAction>(m(), "printAction")->isEnabled());
+  EXPECT_TRUE(testsupport::control<QPushButton>(m(), "printButton")->isEnabled());
   QString shown;
   gui.onModal([&](QDialog& dialog) {
     shown = QString::fromLatin1(dialog.metaObject()->className());
@@ -343,24 +344,24 @@ TEST_F(Workflow, PrintMenuAndButtonOpenThePrintWindow) {
                          ->testAttribute(Qt::WA_Disabled);
     dialog.reject();
   });
-  QTest::mouseClick(m().printButton, Qt::LeftButton);
+  QTest::mouseClick(testsupport::control<QPushButton>(m(), "printButton"), Qt::LeftButton);
   Gui::settle();
   EXPECT_EQ(shown, QStringLiteral("print::PrintWindow"));
   // From the main window the statement box offers the upload.
-  QTest::mouseClick(m().printButton, Qt::LeftButton);
+  QTest::mouseClick(testsupport::control<QPushButton>(m(), "printButton"), Qt::LeftButton);
   Gui::settle();
   EXPECT_TRUE(uploadOffered);
   EXPECT_EQ(gui.pendingScripts(), 0u);
 }
 
 TEST_F(Workflow, BalanceButtonOpensTheBalanceWindow) {
-  ASSERT_TRUE(m().balanceButton->isEnabled());
+  ASSERT_TRUE(testsupport::control<QPushButton>(m(), "balanceButton")->isEnabled());
   QString shown;
   gui.onModal([&](QDialog& dialog) {
     shown = dialog.windowTitle();
     dialog.reject();
   });
-  QTest::mouseClick(m().balanceButton, Qt::LeftButton);
+  QTest::mouseClick(testsupport::control<QPushButton>(m(), "balanceButton"), Qt::LeftButton);
   Gui::settle();
   EXPECT_EQ(shown, QStringLiteral("Zusammenfassung"));
   EXPECT_EQ(gui.pendingScripts(), 0u);
@@ -368,9 +369,9 @@ TEST_F(Workflow, BalanceButtonOpensTheBalanceWindow) {
 
 // Every window of the menu is usable now (the update menu is tested with the online services).
 TEST_F(Workflow, ControlsCarryTheirGermanNames) {
-  EXPECT_EQ(m().newEntryButton->accessibleName(), QStringLiteral("Neu"));
-  EXPECT_EQ(m().quitButton->accessibleName(), QStringLiteral("Beenden"));
-  EXPECT_EQ(m().accountInput->accessibleName(), QStringLiteral("Konto"));
+  EXPECT_EQ(testsupport::control<QPushButton>(m(), "newEntryButton")->accessibleName(), QStringLiteral("Neu"));
+  EXPECT_EQ(testsupport::control<QPushButton>(m(), "quitButton")->accessibleName(), QStringLiteral("Beenden"));
+  EXPECT_EQ(testsupport::control<QLineEdit>(m(), "accountInput")->accessibleName(), QStringLiteral("Konto"));
 }
 
 TEST(Restart, RestoresYearMarginsFontsAndScale) {
@@ -393,7 +394,7 @@ TEST(Restart, RestoresYearMarginsFontsAndScale) {
   m.show();
   Gui::settle();
   EXPECT_EQ(second.unscriptedModals(), 0);  // no file-operations window: the year opens
-  EXPECT_EQ(m.titleLabel->text().toStdString(), "KOLVAN: St. Martin (Brixen) - 2024/01 - Einträge: 1");
+  EXPECT_EQ(testsupport::control<QLabel>(m, "titleLabel")->text().toStdString(), "KOLVAN: St. Martin (Brixen) - 2024/01 - Einträge: 1");
 }
 
 TEST(FirstStart, CancellingTheFileOperationsWindowEndsTheProgram) {

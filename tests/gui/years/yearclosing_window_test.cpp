@@ -11,6 +11,7 @@
 #include "core/data/journaltable.h"
 #include "gui/main/mainwindow.h"
 #include "gui/years/yearfileswindow.h"
+#include "support/control.h"
 #include "support/guifixture.h"
 
 namespace {
@@ -49,7 +50,7 @@ TEST(YearClosingWindow, CloseThenUpdate) {
     w.yearList->setCurrentRow(0);
     QTest::mouseClick(w.openYearButton, Qt::LeftButton);
   });
-  QTest::mouseClick(m.switchYearButton, Qt::LeftButton);
+  QTest::mouseClick(testsupport::control<QPushButton>(m, "switchYearButton"), Qt::LeftButton);
   Gui::settle();
   ASSERT_EQ(m.values().journalFile, "Kr202501.dbf");
   std::vector<data::JournalEntry> entries = allEntries(m);
@@ -75,7 +76,7 @@ TEST(YearClosingWindow, CloseThenUpdate) {
     w.yearList->setCurrentRow(0);
     QTest::mouseClick(w.openYearButton, Qt::LeftButton);
   });
-  QTest::mouseClick(m.switchYearButton, Qt::LeftButton);
+  QTest::mouseClick(testsupport::control<QPushButton>(m, "switchYearButton"), Qt::LeftButton);
   Gui::settle();
   entries = allEntries(m);
   ASSERT_EQ(entries.size(), 1u);
@@ -107,7 +108,7 @@ TEST(YearClosingWindow, UpdateWithoutOpeningEntriesChoosesSourceAndTarget) {
     w.yearList->setCurrentRow(0);
     QTest::mouseClick(w.openYearButton, Qt::LeftButton);
   });
-  QTest::mouseClick(m.switchYearButton, Qt::LeftButton);
+  QTest::mouseClick(testsupport::control<QPushButton>(m, "switchYearButton"), Qt::LeftButton);
   Gui::settle();
   EXPECT_EQ(m.values().journalFile, "Kr202401.dbf");
   EXPECT_EQ(gui.pendingScripts(), 0u);

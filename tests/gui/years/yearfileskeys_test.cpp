@@ -15,6 +15,7 @@
 #include "core/years/newyear.h"
 #include "gui/main/mainwindow.h"
 #include "gui/years/yearfileswindow.h"
+#include "support/control.h"
 #include "support/guifixture.h"
 
 namespace {
@@ -60,7 +61,7 @@ TEST_F(YearKeys, SwitchPreselectsTheOpenYearAndLeavesTheKeysOnTheJournal) {
   EXPECT_EQ(gui.pendingScripts(), 0u);
   EXPECT_EQ(selected, QStringLiteral("2024-01"));
   EXPECT_EQ(m().values().journalFile, "Kr202401.dbf");
-  EXPECT_EQ(QApplication::focusWidget(), m().journalGrid);
+  EXPECT_EQ(QApplication::focusWidget(), testsupport::control<QTableView>(m(), "journalGrid"));
   QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("xyz"));
   Gui::settle();
   EXPECT_EQ(data::readJournalEntry(m().views().journal().current()).text, "Kerzen");
@@ -159,7 +160,7 @@ TEST_F(YearKeys, EndingWithUnsavedParishTextsAsks) {
   EXPECT_FALSE(m().terminated());
   ASSERT_EQ(gui.prompter.shown().size(), 1u);
   EXPECT_EQ(gui.prompter.shown()[0].buttons.value(0), QStringLiteral("&Nein"));
-  EXPECT_TRUE(m().titleLabel->text().contains(QStringLiteral("St. Martin")));
+  EXPECT_TRUE(testsupport::control<QLabel>(m(), "titleLabel")->text().contains(QStringLiteral("St. Martin")));
 }
 
 // The year input and the parish fields start at one line.

@@ -31,6 +31,7 @@
 #include "gui/years/planchoicewindow.h"
 #include "gui/years/planeditorwindow.h"
 #include "gui/years/yearfileswindow.h"
+#include "support/control.h"
 #include "support/guifixture.h"
 
 namespace {
@@ -99,10 +100,10 @@ class YearWindows : public ::testing::Test {
 };
 
 TEST_F(YearWindows, EntriesAreUsable) {
-  for (QAction* action : {m().saveYearAction, m().restoreYearAction, m().deleteYearAction, m().editPlanAction,
-                          m().changePlanAction})
+  for (QAction* action : {testsupport::control<QAction>(m(), "saveYearAction"), testsupport::control<QAction>(m(), "restoreYearAction"), testsupport::control<QAction>(m(), "deleteYearAction"), testsupport::control<QAction>(m(), "editPlanAction"),
+                          testsupport::control<QAction>(m(), "changePlanAction")})
     EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString();
-  EXPECT_TRUE(m().backupButton->isEnabled());
+  EXPECT_TRUE(testsupport::control<QPushButton>(m(), "backupButton")->isEnabled());
   EXPECT_EQ(m().planEditor()->windowTitle(), QString::fromUtf8("Kontenplan ändern"));
   EXPECT_EQ(m().planChoice()->windowTitle(), QString::fromUtf8("Auswahl für Kontenpläne"));
   EXPECT_EQ(m().planEditor()->changeButton->accessibleName(), QString::fromUtf8("Ändern"));
@@ -114,7 +115,7 @@ TEST_F(YearWindows, EntriesAreUsable) {
 TEST_F(YearWindows, BackupIntoTheChosenFolder) {
   QTemporaryDir out;
   gui.prompter.answer(out.path() + QStringLiteral("/was-auch-immer.dbf"));
-  QTest::mouseClick(m().backupButton, Qt::LeftButton);
+  QTest::mouseClick(testsupport::control<QPushButton>(m(), "backupButton"), Qt::LeftButton);
   Gui::settle();
   EXPECT_EQ(gui.prompter.shown().front().kind, QStringLiteral("save"));
   EXPECT_EQ(gui.prompter.texts().last(), QStringLiteral("Die Rechnungsdatei wurde erfolgreich gespeichert"));
@@ -131,13 +132,13 @@ TEST_F(YearWindows, BackupIntoTheChosenFolder) {
                                 QString::fromStdString(link + "/x.dbf")}) {
     gui.prompter.clear();
     gui.prompter.answer(chosen);
-    clickMenu(m().saveYearAction);
+    clickMenu(testsupport::control<QAction>(m(), "saveYearAction"));
     EXPECT_EQ(messages(gui.prompter), QStringList{years::sameFolderMessage()}) << chosen.toStdString();
   }
   EXPECT_EQ(testsupport::folderBytes(gui.folder.values.dataFolder), before);
   gui.prompter.clear();
   gui.prompter.answer(QString());
-  QTest::mouseClick(m().backupButton, Qt::LeftButton);
+  QTest::mouseClick(testsupport::control<QPushButton>(m(), "backupButton"), Qt::LeftButton);
   Gui::settle();
   EXPECT_EQ(gui.prompter.shown().size(), 1u);
   EXPECT_TRUE(m().views().journalOpen());
@@ -160,7 +161,7 @@ TEST_F(YearWindows, RestoreUnderATakenName) {
     clickItem(w.yearList, 0);
     QTest::mouseClick(w.openYearButton, Qt::LeftButton);
   });
-  clickMenu(m().restoreYearAction);
+  clickMenu(testsupport::control<QAction>(m(), "restoreYearAction"));
   EXPECT_EQ(listed, (QStringList{"2024-03", "2024-02", "2024-01"}));
   EXPECT_EQ(
       messages(gui.prompter),
@@ -193,9 +194,9 @@ TEST(YearDeletion, DeletingTheOpenYear) {
       QTest::mouseClick(w.openYearButton, Qt::LeftButton);
     });
     if (byMenu) {
-      Gui::clickMenu(main.menuBar(), main.deleteYearAction);
+      Gui::clickMenu(main.menuBar(), testsupport::control<QAction>(main, "deleteYearAction"));
     } else {
-      QTest::mouseClick(main.switchYearButton, Qt::LeftButton);
+      QTest::mouseClick(testsupport::control<QPushButton>(main, "switchYearButton"), Qt::LeftButton);
     }
     Gui::settle();
     EXPECT_EQ(listed, QStringList{"2023-01"}) << byMenu;
@@ -212,7 +213,7 @@ TEST(YearDeletion, DeletingTheOpenYear) {
     EXPECT_TRUE(main.views().journalOpen());
     EXPECT_EQ(main.views().journalTable()->path(),
               dbase::resolveCaseInsensitive(local.folder.values.dataFolder, "kr202301.dbf"));
-    EXPECT_TRUE(main.titleLabel->text().contains(QStringLiteral("2023/01")));
+    EXPECT_TRUE(testsupport::control<QLabel>(main, "titleLabel")->text().contains(QStringLiteral("2023/01")));
     EXPECT_EQ(local.unscriptedModals(), 0);
   }
 }
@@ -229,7 +230,7 @@ TEST_F(YearWindows, DeleteWithoutASelectionDoesNothing) {
     clickItem(w.yearList, 0);
     QTest::mouseClick(w.openYearButton, Qt::LeftButton);
   });
-  clickMenu(m().deleteYearAction);
+  clickMenu(testsupport::control<QAction>(m(), "deleteYearAction"));
   EXPECT_TRUE(gui.prompter.shown().empty());
   EXPECT_TRUE(fs::exists(file("kr202401.dbf")));
   EXPECT_TRUE(m().views().journalOpen());
@@ -271,7 +272,7 @@ TEST_F(YearWindows, PlanEditorAddsAMainGroupWithItsFirstSubGroup) {
     EXPECT_EQ(w.planGrid->model()->index(0, 1).data().toString(), QStringLiteral("Sommerfest"));
     QTest::mouseClick(w.backButton, Qt::LeftButton);
   });
-  clickMenu(m().editPlanAction);
+  clickMenu(testsupport::control<QAction>(m(), "editPlanAction"));
   EXPECT_EQ(firstTitle, QStringLiteral("Ausgaben"));
   EXPECT_EQ(gui.prompter.texts(), QStringList{QString::fromUtf8("Sie dürfen den Eintrag nicht ändern!")});
   EXPECT_FALSE(m().planEditor()->isVisible());
@@ -300,7 +301,7 @@ TEST_F(YearWindows, PlanEditorTextGoesToTheRecordItWasTypedFor) {
     EXPECT_EQ(w.planGrid->currentIndex().row(), 1);
     QTest::mouseClick(w.backButton, Qt::LeftButton);
   });
-  clickMenu(m().editPlanAction);
+  clickMenu(testsupport::control<QAction>(m(), "editPlanAction"));
   const auto rows = plan();
   for (const auto& r : rows) {
     if (r.cod == " C0201") {
@@ -331,7 +332,7 @@ TEST_F(YearWindows, PlanEditorDeletesAMainGroupWithItsSubGroups) {
     EXPECT_EQ(w.planGrid->model()->rowCount(), 15);
     QTest::mouseClick(w.backButton, Qt::LeftButton);
   });
-  clickMenu(m().editPlanAction);
+  clickMenu(testsupport::control<QAction>(m(), "editPlanAction"));
   EXPECT_EQ(gui.prompter.texts().last(),
             QStringLiteral(
                 "Wollen Sie die ganze Hauptgruppe PFARRFESTE mit ihren Untergruppen wirklich löschen? "));
@@ -361,7 +362,7 @@ TEST_F(YearWindows, PlanEditorFromTheAccountChoice) {
     Gui::type(w.textEdit, QStringLiteral("Jungschar"));
     QTest::mouseClick(w.backButton, Qt::LeftButton);
   });
-  QTest::mouseClick(m().chooseKindButton, Qt::LeftButton);
+  QTest::mouseClick(testsupport::control<QPushButton>(m(), "chooseKindButton"), Qt::LeftButton);
   Gui::settle();
   EXPECT_TRUE(mainGroups.contains(QStringLiteral("16-Jugend")));
   EXPECT_EQ(gui.pendingScripts(), 0u);
@@ -395,7 +396,7 @@ TEST_F(YearWindows, PlanChoiceTakesTheStandardPlan) {
     clickItem(w.planList, 1);
     QTest::mouseClick(w.okButton, Qt::LeftButton);
   });
-  clickMenu(m().changePlanAction);
+  clickMenu(testsupport::control<QAction>(m(), "changePlanAction"));
   EXPECT_EQ(offered, (QStringList{"2023-01", "0000-00"}));
   EXPECT_TRUE(stayedWithoutLine);
   EXPECT_FALSE(planHas(" A9901"));
@@ -411,7 +412,7 @@ TEST_F(YearWindows, PlanChoiceTakesTheStandardPlan) {
   for (const dbase::Record& r : dbase::selectWhere(*journal)) codes.push_back(r.text("COD"));
   EXPECT_EQ(codes, (std::vector<std::string>{" E0101", " A9901"}));
   EXPECT_TRUE(m().views().journalOpen());
-  EXPECT_TRUE(m().titleLabel->text().contains(QStringLiteral("St. Martin")));
+  EXPECT_TRUE(testsupport::control<QLabel>(m(), "titleLabel")->text().contains(QStringLiteral("St. Martin")));
 }
 
 }  // namespace

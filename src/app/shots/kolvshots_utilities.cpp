@@ -65,8 +65,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   util::HelpViewer help(program.path().toStdString() + "/", util::kHelpFile);
-  ok &= help.showContext(1001) && save(*help.window(), out, "help_topic");
-  ok &= help.showKeyword(QStringLiteral("Bildschirm")) && save(*help.window(), out, "help_index");
+  ok &= help.showContext(1001) && shots::save(*help.window(), out, QStringLiteral("help_topic"));
+  ok &= help.showKeyword(QStringLiteral("Bildschirm")) && shots::save(*help.window(), out, QStringLiteral("help_index"));
   util::setPrompter(nullptr);
   return ok ? 0 : 1;
 }

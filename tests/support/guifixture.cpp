@@ -1,3 +1,4 @@
+#include "support/control.h"
 #include "support/guifixture.h"
 
 #include <gtest/gtest.h>
@@ -137,15 +138,15 @@ bool installBuiltHelp(const std::string& programFolder) {
 void createFirstYearThroughWindow(Gui& gui) {
   gui.onModal([](QDialog& dialog) {
     auto& w = static_cast<years::YearFilesWindow&>(dialog);
-    Gui::click(w.newYearButton);
-    Gui::click(w.firstOpeningRadio);
-    Gui::type(w.newYearInput, QStringLiteral("2024"), false);
-    QTest::mouseClick(w.newYearOkButton, Qt::LeftButton);
-    Gui::type(w.parishEdit, QStringLiteral("St. Martin"));
-    Gui::type(w.placeEdit, QStringLiteral("Brixen"));
-    Gui::type(w.deaneryEdit, QStringLiteral("Eisacktal"));  // Enter in "Dekanat" saves
-    w.yearList->setCurrentRow(0);
-    QTest::mouseClick(w.openYearButton, Qt::LeftButton);
+    Gui::click(testsupport::control<QPushButton>(w, "newYearButton"));
+    Gui::click(testsupport::control<QRadioButton>(w, "firstOpeningRadio"));
+    Gui::type(testsupport::control<QLineEdit>(w, "newYearInput"), QStringLiteral("2024"), false);
+    QTest::mouseClick(testsupport::control<QPushButton>(w, "newYearOkButton"), Qt::LeftButton);
+    Gui::type(testsupport::control<QLineEdit>(w, "parishEdit"), QStringLiteral("St. Martin"));
+    Gui::type(testsupport::control<QLineEdit>(w, "placeEdit"), QStringLiteral("Brixen"));
+    Gui::type(testsupport::control<QLineEdit>(w, "deaneryEdit"), QStringLiteral("Eisacktal"));  // Enter in "Dekanat" saves
+    testsupport::control<QListWidget>(w, "yearList")->setCurrentRow(0);
+    QTest::mouseClick(testsupport::control<QPushButton>(w, "openYearButton"), Qt::LeftButton);
   });
   gui.start();
 }

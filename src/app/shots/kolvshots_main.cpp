@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "support/control.h"
 #include "app/shots/shotsupport.h"
 #include "core/data/cp1252.h"
 #include "core/data/journaltable.h"
@@ -124,27 +125,27 @@ int main(int argc, char** argv) {
     w.startNewYear();
     shots::settle();
     shots::save(w, out, QStringLiteral("yearFiles_newYear"));
-    w.firstOpeningRadio->setChecked(true);
-    w.newYearInput->setText(QStringLiteral("2024"));
+    testsupport::control<QRadioButton>(w, "firstOpeningRadio")->setChecked(true);
+    testsupport::control<QLineEdit>(w, "newYearInput")->setText(QStringLiteral("2024"));
     shots::settle();
     shots::save(w, out, QStringLiteral("yearFiles_yearInput"));
     w.confirmNewYear();
-    w.parishEdit->setText(QStringLiteral("St. Martin in Thurn"));
-    w.placeEdit->setText(QStringLiteral("St. Martin"));
-    w.deaneryEdit->setText(QStringLiteral("Enneberg"));
+    testsupport::control<QLineEdit>(w, "parishEdit")->setText(QStringLiteral("St. Martin in Thurn"));
+    testsupport::control<QLineEdit>(w, "placeEdit")->setText(QStringLiteral("St. Martin"));
+    testsupport::control<QLineEdit>(w, "deaneryEdit")->setText(QStringLiteral("Enneberg"));
     shots::settle();
     shots::save(w, out, QStringLiteral("yearFiles_header"));
     w.saveHeader();
     fillYear(dataFolder + "kr202401.dbf");
     w.readYearList();
-    w.yearList->setCurrentRow(0);
+    testsupport::control<QListWidget>(w, "yearList")->setCurrentRow(0);
     shots::settle();
     shots::save(w, out, QStringLiteral("yearFiles_list"));
     w.editHeader();
     shots::settle();
     shots::save(w, out, QStringLiteral("yearFiles_editHeader"));
     w.saveHeader();
-    w.yearList->setCurrentRow(0);
+    testsupport::control<QListWidget>(w, "yearList")->setCurrentRow(0);
     w.openSelectedYear();
   });
   app::Windows windows = app::createWindows(programFolder);
@@ -202,9 +203,9 @@ int main(int argc, char** argv) {
   util::setModalDriver([&](QDialog& dialog) {
     auto& w = static_cast<years::YearFilesWindow&>(dialog);
     w.resize(1000, 560);
-    w.yearList->setCurrentRow(0);
+    testsupport::control<QListWidget>(w, "yearList")->setCurrentRow(0);
     w.startNewYear();
-    w.closeYearRadio->setChecked(true);
+    testsupport::control<QRadioButton>(w, "closeYearRadio")->setChecked(true);
     shots::settle();
     shots::save(w, out, QStringLiteral("yearFiles_closeYear"));
     w.cancelNewYearMode();
@@ -212,7 +213,7 @@ int main(int argc, char** argv) {
     shots::settle();
     shots::save(w, out, QStringLiteral("yearFiles_update"));
     w.cancelUpdate();
-    w.yearList->setCurrentRow(0);
+    testsupport::control<QListWidget>(w, "yearList")->setCurrentRow(0);
     w.openSelectedYear();
   });
   main.openYearFiles();

@@ -86,11 +86,9 @@ void MainWindow::setWindowHelp() {
   if (yearFiles_) {
     util::setHelpContext(yearFiles_, h::kYearFiles);
     // Closing a year and carrying it forward have their own topic, also behind the panel's "Hilfe".
-    util::setHelpContext(yearFiles_->updatePanel, h::kYearClosing);
-    yearFiles_->helpButton->setEnabled(true);
-    connect(yearFiles_->helpButton, &QPushButton::clicked, this, [this] { help_->showContext(h::kYearFiles); });
-    connect(yearFiles_->updateHelpButton, &QPushButton::clicked, this,
-            [this] { help_->showContext(h::kYearClosing); });
+    util::setHelpContext(yearFiles_->closingPanel(), h::kYearClosing);
+    yearFiles_->wireHelp([this] { help_->showContext(h::kYearFiles); },
+                         [this] { help_->showContext(h::kYearClosing); });
   }
 }
 

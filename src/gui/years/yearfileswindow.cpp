@@ -46,7 +46,25 @@ YearFilesWindow::YearFilesWindow(util::ProgramValues& values, QWidget* parent)
   setWindowTitle(QStringLiteral("Rechnungsprogramm: Dateioperationen"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   auto* outer = new QHBoxLayout(this);
+  QVBoxLayout* left = buildYearListColumn();
+  const std::vector<QLabel*> captions = buildEditPanel();
+  left->addWidget(editPanel);
+  outer->addLayout(left, 1);
+  outer->addLayout(buildButtonColumn());
 
+  resize(900, 520);
+  util::scaleWindow(*this, values_.scale);
+  // The year row and the parish fields start their inputs at one line (in the scaled font).
+  int captionWidth = 0;
+  for (QLabel* l : captions) captionWidth = std::max(captionWidth, l->sizeHint().width());
+  for (QLabel* l : captions) l->setFixedWidth(captionWidth);
+  editPanel->hide();
+  newYearModePanel->hide();
+  updatePanel->hide();
+  showCover(true);
+}
+
+QVBoxLayout* YearFilesWindow::buildYearListColumn() {
   auto* left = new QVBoxLayout;
   auto* title = new QLabel(QStringLiteral("Auswahl der Rechnungsjahre"));
   title->setObjectName(QStringLiteral("titleLabel"));
@@ -58,8 +76,16 @@ YearFilesWindow::YearFilesWindow(util::ProgramValues& values, QWidget* parent)
   title->setBuddy(yearList);
   left->addWidget(title);
   left->addWidget(yearList, 1);
+  // A double click does what the open button does, and nothing while that is disabled.
+  connect(yearList, &QListWidget::itemDoubleClicked, this, [this] {
+    if (openYearButton->isEnabled()) openSelectedYear();
+  });
+  return left;
+}
 
-  // Edit panel: year input, then the header fields under their cover.
+std::vector<QLabel*> YearFilesWindow::buildEditPanel() {
+  // Edit panel: the choice of what a new year is, the year input, then the header fields under
+  // their cover.
   editPanel = new QWidget;
   editPanel->setObjectName(QStringLiteral("editPanel"));
   auto* panel = new QVBoxLayout(editPanel);
@@ -110,8 +136,11 @@ YearFilesWindow::YearFilesWindow(util::ProgramValues& values, QWidget* parent)
   yearRow->addWidget(newYearOkButton);
   yearRow->addWidget(newYearCancelButton);
   panel->addLayout(yearRow);
+  connect(newYearOkButton, &QPushButton::clicked, this, [this] { confirmNewYear(); });
+  connect(newYearCancelButton, &QPushButton::clicked, this, [this] { cancelNewYear(); });
 
   headerFields = new QWidget;
+  headerFields->setObjectName(QStringLiteral("headerFields"));
   auto* fields = new QGridLayout(headerFields);
   parishEdit = headerEdit("parishEdit", "Name Pfarrei");
   placeEdit = headerEdit("placeEdit", "Ort");
@@ -131,11 +160,13 @@ YearFilesWindow::YearFilesWindow(util::ProgramValues& values, QWidget* parent)
   fields->setContentsMargins(0, 0, 0, 0);
   saveHeaderButton = button("saveHeaderButton", "Speichern");
   fields->addWidget(saveHeaderButton, row, 1);
+  connect(saveHeaderButton, &QPushButton::clicked, this, [this] { saveHeader(); });
   panel->addWidget(headerFields);
   panel->addStretch(1);
-  left->addWidget(editPanel);
-  outer->addLayout(left, 1);
+  return captions;
+}
 
+QVBoxLayout* YearFilesWindow::buildButtonColumn() {
   auto* right = new QVBoxLayout;
   openYearButton = button("openYearButton", "Ö&ffnen der ausgewählten Rechnungsjahres");
   editHeaderButton = button("editHeaderButton", "&Name ändern");
@@ -146,40 +177,28 @@ YearFilesWindow::YearFilesWindow(util::ProgramValues& values, QWidget* parent)
   helpButton = button("helpButton", "&Hilfe");
   helpButton->setToolTip(QString::fromUtf8("Hilfe für die Dateioperationen"));
   quitProgramButton = button("quitProgramButton", "Ende &Programm");
-  helpButton->setEnabled(false);  // help comes with its own step
+  helpButton->setEnabled(false);  // until wireHelp() gives it a page
   for (QPushButton* b : {openYearButton, editHeaderButton, newYearButton, updateFromPreviousButton,
                          restoreYearButton, deleteYearButton, helpButton, quitProgramButton}) {
     right->addWidget(b);
     b->installEventFilter(this);
   }
   right->addStretch(1);
-  outer->addLayout(right);
-
   connect(openYearButton, &QPushButton::clicked, this, [this] { openSelectedYear(); });
   connect(editHeaderButton, &QPushButton::clicked, this, [this] { editHeader(); });
   connect(newYearButton, &QPushButton::clicked, this, [this] { startNewYear(); });
-  connect(newYearOkButton, &QPushButton::clicked, this, [this] { confirmNewYear(); });
-  connect(newYearCancelButton, &QPushButton::clicked, this, [this] { cancelNewYear(); });
-  connect(saveHeaderButton, &QPushButton::clicked, this, [this] { saveHeader(); });
   connect(quitProgramButton, &QPushButton::clicked, this, [this] { quitProgram(); });
   connect(updateFromPreviousButton, &QPushButton::clicked, this, [this] { startUpdate(); });
   connect(restoreYearButton, &QPushButton::clicked, this, [this] { restoreYear(); });
   connect(deleteYearButton, &QPushButton::clicked, this, [this] { deleteSelectedYear(); });
-  // A double click does what the open button does, and nothing while that is disabled.
-  connect(yearList, &QListWidget::itemDoubleClicked, this, [this] {
-    if (openYearButton->isEnabled()) openSelectedYear();
-  });
+  return right;
+}
 
-  resize(900, 520);
-  util::scaleWindow(*this, values_.scale);
-  // The year row and the parish fields start their inputs at one line (in the scaled font).
-  int captionWidth = 0;
-  for (QLabel* l : captions) captionWidth = std::max(captionWidth, l->sizeHint().width());
-  for (QLabel* l : captions) l->setFixedWidth(captionWidth);
-  editPanel->hide();
-  newYearModePanel->hide();
-  updatePanel->hide();
-  showCover(true);
+void YearFilesWindow::wireHelp(const std::function<void()>& showYearFilesHelp,
+                               const std::function<void()>& showClosingHelp) {
+  helpButton->setEnabled(true);
+  connect(helpButton, &QPushButton::clicked, this, showYearFilesHelp);
+  connect(updateHelpButton, &QPushButton::clicked, this, showClosingHelp);
 }
 
 YearFilesWindow::~YearFilesWindow() = default;

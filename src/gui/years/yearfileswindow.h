@@ -63,6 +63,45 @@ class YearFilesWindow : public QDialog {
   const std::vector<YearLine>& lines() const { return lines_; }
   const std::optional<NewYear>& newYear() const { return newYear_; }
 
+  // The help behind the window's "Hilfe" and the closing panel's "Hilfe". The closing panel is
+  // where F1 shows the closing's own topic.
+  void wireHelp(const std::function<void()>& showYearFilesHelp, const std::function<void()>& showClosingHelp);
+  QWidget* closingPanel() const { return updatePanel; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void reject() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void setBrowsing(bool browsing);
+  // Up/Down (and Left/Right) in the button column: the next usable button, never "Ende Programm".
+  void moveAmongButtons(QPushButton* from, bool forward);
+  void showCover(bool cover);
+  void rebuildAndSelect();
+  void showFailure(const std::exception& e);
+  std::optional<YearLine> selectedLine() const;
+  // The constructor's parts: the year list, the edit panel below it, the button column.
+  QVBoxLayout* buildYearListColumn();
+  std::vector<QLabel*> buildEditPanel();
+  QVBoxLayout* buildButtonColumn();
+  void buildCarryControls(QVBoxLayout* modePanel, QVBoxLayout* editPanel);
+  void fillYearBox(QComboBox* box, int selected);
+  std::optional<YearLine> lineIn(const QComboBox* box) const;
+  void showChooseSource(bool withTarget);
+  void showModeChoice(bool shown);
+
+  util::ProgramValues& values_;
+  std::function<void()> closeMainJournal_;
+  std::function<void()> terminate_;
+  std::vector<YearLine> lines_;
+  int listPosition_ = 0;
+  int carryMode_ = 0;
+  std::optional<NewYear> newYear_;
+  std::unique_ptr<HeaderEditor> header_;
+  QButtonGroup* newYearMode_ = nullptr;
+
+  // Controls; tests and the screenshots find them by these object names.
   QListWidget* yearList = nullptr;
   QPushButton* openYearButton = nullptr;
   QPushButton* editHeaderButton = nullptr;
@@ -97,35 +136,6 @@ class YearFilesWindow : public QDialog {
   QPushButton* updateOkButton = nullptr;
   QPushButton* updateCancelButton = nullptr;
   QPushButton* updateHelpButton = nullptr;
-
- protected:
-  void showEvent(QShowEvent* event) override;
-  void reject() override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
-  void setBrowsing(bool browsing);
-  // Up/Down (and Left/Right) in the button column: the next usable button, never "Ende Programm".
-  void moveAmongButtons(QPushButton* from, bool forward);
-  void showCover(bool cover);
-  void rebuildAndSelect();
-  void showFailure(const std::exception& e);
-  std::optional<YearLine> selectedLine() const;
-  void buildCarryControls(QVBoxLayout* modePanel, QVBoxLayout* editPanel);
-  void fillYearBox(QComboBox* box, int selected);
-  std::optional<YearLine> lineIn(const QComboBox* box) const;
-  void showChooseSource(bool withTarget);
-  void showModeChoice(bool shown);
-
-  util::ProgramValues& values_;
-  std::function<void()> closeMainJournal_;
-  std::function<void()> terminate_;
-  std::vector<YearLine> lines_;
-  int listPosition_ = 0;
-  int carryMode_ = 0;
-  std::optional<NewYear> newYear_;
-  std::unique_ptr<HeaderEditor> header_;
-  QButtonGroup* newYearMode_ = nullptr;
 };
 
 }  // namespace years

@@ -37,9 +37,11 @@ void YearFilesWindow::buildCarryControls(QVBoxLayout* modePanel, QVBoxLayout* ed
   sourceYearBox = util::named(new QComboBox, "sourceYearBox", QStringLiteral("Abschlussjahr"));
   sourceYearLabel =
       labelFor("Wählen Sie das Rechnungsjahr, aus dem Sie die Abschlussdaten exportieren", sourceYearBox);
+  sourceYearLabel->setObjectName(QStringLiteral("sourceYearLabel"));
   targetYearBox = util::named(new QComboBox, "targetYearBox", QStringLiteral("Zieljahr"));
   targetYearLabel =
       labelFor("Wählen Sie das Rechnungsjahr, in das Sie die Abschlussdaten übertragen", targetYearBox);
+  targetYearLabel->setObjectName(QStringLiteral("targetYearLabel"));
   carryOkButton = button("carryOkButton", "OK");
   for (QWidget* w : {static_cast<QWidget*>(sourceYearLabel), static_cast<QWidget*>(sourceYearBox),
                      static_cast<QWidget*>(targetYearLabel), static_cast<QWidget*>(targetYearBox),

@@ -236,9 +236,9 @@ TEST_F(EntryIntegrity, SwitchingTheYearCommitsToTheOldYear) {
   QTest::keyClicks(testsupport::control<QLineEdit>(m(), "amountInput"), QStringLiteral("321"));
   gui.onModal([](QDialog& dialog) {
     auto& w = static_cast<years::YearFilesWindow&>(dialog);
-    ASSERT_EQ(w.yearList->count(), 2);
-    w.yearList->setCurrentRow(1);  // 2023
-    QTest::mouseClick(w.openYearButton, Qt::LeftButton);
+    ASSERT_EQ(testsupport::control<QListWidget>(w, "yearList")->count(), 2);
+    testsupport::control<QListWidget>(w, "yearList")->setCurrentRow(1);  // 2023
+    QTest::mouseClick(testsupport::control<QPushButton>(w, "openYearButton"), Qt::LeftButton);
   });
   QTest::mouseClick(testsupport::control<QPushButton>(m(), "switchYearButton"), Qt::LeftButton);
   Gui::settle();
@@ -392,21 +392,21 @@ TEST(YearFiles, ShortYearAndDoubleClickWhileNaming) {
   QStringList files;
   gui.onModal([&](QDialog& dialog) {
     auto& w = static_cast<years::YearFilesWindow&>(dialog);
-    Gui::click(w.newYearButton);
-    Gui::click(w.firstOpeningRadio);
-    Gui::type(w.newYearInput, QStringLiteral("23"), false);
-    QTest::mouseClick(w.newYearOkButton, Qt::LeftButton);
+    Gui::click(testsupport::control<QPushButton>(w, "newYearButton"));
+    Gui::click(testsupport::control<QRadioButton>(w, "firstOpeningRadio"));
+    Gui::type(testsupport::control<QLineEdit>(w, "newYearInput"), QStringLiteral("23"), false);
+    QTest::mouseClick(testsupport::control<QPushButton>(w, "newYearOkButton"), Qt::LeftButton);
     Gui::settle();
     files = QDir(QString::fromStdString(gui.folder.values.dataFolder)).entryList({QStringLiteral("k*2301*")});
-    EXPECT_TRUE(w.newYearInput->isEnabled());
-    ASSERT_FALSE(w.openYearButton->isEnabled());
-    QListWidgetItem* line = w.yearList->item(0);
-    QTest::mouseDClick(w.yearList->viewport(), Qt::LeftButton, {}, w.yearList->visualItemRect(line).center());
+    EXPECT_TRUE(testsupport::control<QLineEdit>(w, "newYearInput")->isEnabled());
+    ASSERT_FALSE(testsupport::control<QPushButton>(w, "openYearButton")->isEnabled());
+    QListWidgetItem* line = testsupport::control<QListWidget>(w, "yearList")->item(0);
+    QTest::mouseDClick(testsupport::control<QListWidget>(w, "yearList")->viewport(), Qt::LeftButton, {}, testsupport::control<QListWidget>(w, "yearList")->visualItemRect(line).center());
     Gui::settle();
     stillOpen = w.isVisible();
-    QTest::mouseClick(w.newYearCancelButton, Qt::LeftButton);
-    w.yearList->setCurrentRow(0);
-    QTest::mouseClick(w.openYearButton, Qt::LeftButton);
+    QTest::mouseClick(testsupport::control<QPushButton>(w, "newYearCancelButton"), Qt::LeftButton);
+    testsupport::control<QListWidget>(w, "yearList")->setCurrentRow(0);
+    QTest::mouseClick(testsupport::control<QPushButton>(w, "openYearButton"), Qt::LeftButton);
   });
   QTest::mouseClick(testsupport::control<QPushButton>(gui.main(), "switchYearButton"), Qt::LeftButton);
   Gui::settle();

@@ -273,9 +273,9 @@ TEST_F(F1, PrintDialogsAndHelpButtons) {
   Gui::settle();
   gui.onModal([&](QDialog& d) {
     auto& years = static_cast<years::YearFilesWindow&>(d);
-    QTest::mouseClick(years.updateFromPreviousButton, Qt::LeftButton);
+    QTest::mouseClick(testsupport::control<QPushButton>(years, "updateFromPreviousButton"), Qt::LeftButton);
     Gui::settle();
-    QTest::mouseClick(years.updateHelpButton, Qt::LeftButton);
+    QTest::mouseClick(testsupport::control<QPushButton>(years, "updateHelpButton"), Qt::LeftButton);
     Gui::settle();
     byYearClosingButton = shown();
     hideHelp();

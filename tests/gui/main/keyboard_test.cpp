@@ -75,17 +75,17 @@ TEST(Keyboard, YearFilesWindowByEnter) {
   testsupport::createFirstYearThroughWindow(gui);
   gui.onModal([](QDialog& dialog) {
     auto& w = static_cast<years::YearFilesWindow&>(dialog);
-    Gui::click(w.newYearButton);
-    Gui::click(w.firstOpeningRadio);
-    typeHere(QStringLiteral("2025"), w.newYearInput);
-    EXPECT_TRUE(w.parishEdit->hasSelectedText() || w.parishEdit->text().isEmpty());
-    typeHere(QStringLiteral("St. Josef"), w.parishEdit);
-    typeHere(QStringLiteral("Meran"), w.placeEdit);
-    typeHere(QStringLiteral("Burggrafenamt"), w.deaneryEdit);
-    ASSERT_EQ(w.yearList->count(), 2);
-    w.yearList->setFocus();
-    QTest::keyClick(w.yearList, Qt::Key_Home);
-    QTest::keyClick(w.yearList, Qt::Key_Return);
+    Gui::click(testsupport::control<QPushButton>(w, "newYearButton"));
+    Gui::click(testsupport::control<QRadioButton>(w, "firstOpeningRadio"));
+    typeHere(QStringLiteral("2025"), testsupport::control<QLineEdit>(w, "newYearInput"));
+    EXPECT_TRUE(testsupport::control<QLineEdit>(w, "parishEdit")->hasSelectedText() || testsupport::control<QLineEdit>(w, "parishEdit")->text().isEmpty());
+    typeHere(QStringLiteral("St. Josef"), testsupport::control<QLineEdit>(w, "parishEdit"));
+    typeHere(QStringLiteral("Meran"), testsupport::control<QLineEdit>(w, "placeEdit"));
+    typeHere(QStringLiteral("Burggrafenamt"), testsupport::control<QLineEdit>(w, "deaneryEdit"));
+    ASSERT_EQ(testsupport::control<QListWidget>(w, "yearList")->count(), 2);
+    testsupport::control<QListWidget>(w, "yearList")->setFocus();
+    QTest::keyClick(testsupport::control<QListWidget>(w, "yearList"), Qt::Key_Home);
+    QTest::keyClick(testsupport::control<QListWidget>(w, "yearList"), Qt::Key_Return);
   });
   QTest::mouseClick(testsupport::control<QPushButton>(gui.main(), "switchYearButton"), Qt::LeftButton);
   Gui::settle();

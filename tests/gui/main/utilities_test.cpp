@@ -397,12 +397,12 @@ TEST_F(Help, WindowsShownFromTheMainWindowHaveTheirTopics) {
     inYearFiles = shownTopic();
     hideHelp();
     auto& years = static_cast<years::YearFilesWindow&>(d);
-    QTest::mouseClick(years.helpButton, Qt::LeftButton);
+    QTest::mouseClick(testsupport::control<QPushButton>(years, "helpButton"), Qt::LeftButton);
     Gui::settle();
     byYearFilesButton = shownTopic();
     hideHelp();
-    years.yearList->setCurrentRow(0);  // the window is left by opening a year
-    QTest::mouseClick(years.openYearButton, Qt::LeftButton);
+    testsupport::control<QListWidget>(years, "yearList")->setCurrentRow(0);  // the window is left by opening a year
+    QTest::mouseClick(testsupport::control<QPushButton>(years, "openYearButton"), Qt::LeftButton);
   });
   QTest::mouseClick(testsupport::control<QPushButton>(m, "switchYearButton"), Qt::LeftButton);
   Gui::settle();

@@ -401,7 +401,7 @@ TEST(FirstStart, CancellingTheFileOperationsWindowEndsTheProgram) {
   Gui gui;
   gui.onModal([](QDialog& dialog) {
     auto& w = static_cast<years::YearFilesWindow&>(dialog);
-    QTest::mouseClick(w.quitProgramButton, Qt::LeftButton);
+    QTest::mouseClick(testsupport::control<QPushButton>(w, "quitProgramButton"), Qt::LeftButton);
   });
   gui.start();
   EXPECT_TRUE(gui.main().terminated());

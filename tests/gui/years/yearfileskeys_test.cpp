@@ -53,8 +53,8 @@ TEST_F(YearKeys, SwitchPreselectsTheOpenYearAndLeavesTheKeysOnTheJournal) {
   QString selected;
   gui.onModal([&](QDialog& dialog) {
     auto& w = static_cast<years::YearFilesWindow&>(dialog);
-    EXPECT_EQ(QApplication::focusWidget(), w.yearList);
-    selected = w.yearList->currentItem() ? w.yearList->currentItem()->text().left(7) : QString();
+    EXPECT_EQ(QApplication::focusWidget(), testsupport::control<QListWidget>(w, "yearList"));
+    selected = testsupport::control<QListWidget>(w, "yearList")->currentItem() ? testsupport::control<QListWidget>(w, "yearList")->currentItem()->text().left(7) : QString();
     press(Qt::Key_Return);
   });
   pressAccelerator(&m(), Qt::Key_W);
@@ -71,7 +71,7 @@ TEST_F(YearKeys, SwitchPreselectsTheOpenYearAndLeavesTheKeysOnTheJournal) {
 TEST_F(YearKeys, EscLeavesTheWindowWithTheOpenYear) {
   gui.onModal([](QDialog& dialog) {
     auto& w = static_cast<years::YearFilesWindow&>(dialog);
-    w.yearList->setCurrentRow(0);  // 2025 chosen, not opened
+    testsupport::control<QListWidget>(w, "yearList")->setCurrentRow(0);  // 2025 chosen, not opened
     press(Qt::Key_Escape);
   });
   pressAccelerator(&m(), Qt::Key_W);
@@ -100,14 +100,14 @@ TEST_F(YearKeys, NewYearByKeysAndEscBackToTheList) {
     inYearInput = QApplication::focusWidget();
     press(Qt::Key_Escape);
     stillOpen = w.isVisible();
-    w.yearList->setFocus();
+    testsupport::control<QListWidget>(w, "yearList")->setFocus();
     press(Qt::Key_Escape);
   });
   pressAccelerator(&m(), Qt::Key_W);
   EXPECT_EQ(gui.pendingScripts(), 0u);
-  EXPECT_EQ(afterNewYear, gui.windows.yearFiles->firstOpeningRadio);
-  EXPECT_EQ(afterEsc, gui.windows.yearFiles->yearList);
-  EXPECT_EQ(inYearInput, gui.windows.yearFiles->newYearInput);
+  EXPECT_EQ(afterNewYear, testsupport::control<QRadioButton>(*gui.windows.yearFiles, "firstOpeningRadio"));
+  EXPECT_EQ(afterEsc, testsupport::control<QListWidget>(*gui.windows.yearFiles, "yearList"));
+  EXPECT_EQ(inYearInput, testsupport::control<QLineEdit>(*gui.windows.yearFiles, "newYearInput"));
   EXPECT_TRUE(stillOpen);
   EXPECT_FALSE(m().terminated());
 }
@@ -118,7 +118,7 @@ TEST_F(YearKeys, ArrowsNeverReachEndProgram) {
   QStringList visited;
   gui.onModal([&](QDialog& dialog) {
     auto& w = static_cast<years::YearFilesWindow&>(dialog);
-    w.helpButton->setFocus();
+    testsupport::control<QPushButton>(w, "helpButton")->setFocus();
     for (int i = 0; i < 9; ++i) {
       press(Qt::Key_Down);
       visited << QApplication::focusWidget()->objectName();
@@ -127,7 +127,7 @@ TEST_F(YearKeys, ArrowsNeverReachEndProgram) {
       press(Qt::Key_Up);
       visited << QApplication::focusWidget()->objectName();
     }
-    w.helpButton->setFocus();
+    testsupport::control<QPushButton>(w, "helpButton")->setFocus();
     press(Qt::Key_Right);
     visited << QApplication::focusWidget()->objectName();
     press(Qt::Key_Escape);
@@ -145,11 +145,11 @@ TEST_F(YearKeys, EndingWithUnsavedParishTextsAsks) {
   bool open = false;
   gui.onModal([&](QDialog& dialog) {
     auto& w = static_cast<years::YearFilesWindow&>(dialog);
-    w.yearList->setCurrentRow(1);
-    QTest::mouseClick(w.editHeaderButton, Qt::LeftButton);
+    testsupport::control<QListWidget>(w, "yearList")->setCurrentRow(1);
+    QTest::mouseClick(testsupport::control<QPushButton>(w, "editHeaderButton"), Qt::LeftButton);
     Gui::settle();
-    QTest::keyClicks(w.parishEdit, QStringLiteral("St. Josef"));
-    QTest::mouseClick(w.quitProgramButton, Qt::LeftButton);
+    QTest::keyClicks(testsupport::control<QLineEdit>(w, "parishEdit"), QStringLiteral("St. Josef"));
+    QTest::mouseClick(testsupport::control<QPushButton>(w, "quitProgramButton"), Qt::LeftButton);
     Gui::settle();
     open = w.isVisible();
     press(Qt::Key_Escape);  // leaves the editing, nothing stored
@@ -166,8 +166,8 @@ TEST_F(YearKeys, EndingWithUnsavedParishTextsAsks) {
 // The year input and the parish fields start at one line.
 TEST_F(YearKeys, NewYearRowInLineWithTheParishFields) {
   years::YearFilesWindow* w = gui.windows.yearFiles;
-  const int yearInput = w->newYearInput->mapTo(w, QPoint(0, 0)).x();
-  const int parish = w->parishEdit->mapTo(w, QPoint(0, 0)).x();
+  const int yearInput = testsupport::control<QLineEdit>(*w, "newYearInput")->mapTo(w, QPoint(0, 0)).x();
+  const int parish = testsupport::control<QLineEdit>(*w, "parishEdit")->mapTo(w, QPoint(0, 0)).x();
   EXPECT_EQ(yearInput, parish);
 }
 
@@ -179,16 +179,16 @@ TEST(YearFilesFirstStart, EscDoesNotEndTheProgram) {
     QApplication::setActiveWindow(&dialog);
     dialog.activateWindow();
     auto& w = static_cast<years::YearFilesWindow&>(dialog);
-    w.yearList->setFocus();
+    testsupport::control<QListWidget>(w, "yearList")->setFocus();
     press(Qt::Key_Escape);
     stayed = w.isVisible();
-    Gui::click(w.newYearButton);
-    Gui::click(w.firstOpeningRadio);
-    Gui::type(w.newYearInput, QStringLiteral("2024"));
-    Gui::type(w.parishEdit, QStringLiteral("St. Martin"));
-    Gui::type(w.placeEdit, QStringLiteral("Brixen"));
-    Gui::type(w.deaneryEdit, QStringLiteral("Eisacktal"));
-    w.yearList->setCurrentRow(0);
+    Gui::click(testsupport::control<QPushButton>(w, "newYearButton"));
+    Gui::click(testsupport::control<QRadioButton>(w, "firstOpeningRadio"));
+    Gui::type(testsupport::control<QLineEdit>(w, "newYearInput"), QStringLiteral("2024"));
+    Gui::type(testsupport::control<QLineEdit>(w, "parishEdit"), QStringLiteral("St. Martin"));
+    Gui::type(testsupport::control<QLineEdit>(w, "placeEdit"), QStringLiteral("Brixen"));
+    Gui::type(testsupport::control<QLineEdit>(w, "deaneryEdit"), QStringLiteral("Eisacktal"));
+    testsupport::control<QListWidget>(w, "yearList")->setCurrentRow(0);
     press(Qt::Key_Return);
   });
   gui.start();

@@ -154,12 +154,12 @@ TEST_F(YearWindows, RestoreUnderATakenName) {
   QStringList listed;
   gui.onModal([&](QDialog& dialog) {
     auto& w = static_cast<years::YearFilesWindow&>(dialog);
-    ASSERT_TRUE(w.restoreYearButton->isEnabled());
-    QTest::mouseClick(w.restoreYearButton, Qt::LeftButton);
+    ASSERT_TRUE(testsupport::control<QPushButton>(w, "restoreYearButton")->isEnabled());
+    QTest::mouseClick(testsupport::control<QPushButton>(w, "restoreYearButton"), Qt::LeftButton);
     Gui::settle();
-    for (int i = 0; i < w.yearList->count(); ++i) listed << w.yearList->item(i)->text().left(7);
-    clickItem(w.yearList, 0);
-    QTest::mouseClick(w.openYearButton, Qt::LeftButton);
+    for (int i = 0; i < testsupport::control<QListWidget>(w, "yearList")->count(); ++i) listed << testsupport::control<QListWidget>(w, "yearList")->item(i)->text().left(7);
+    clickItem(testsupport::control<QListWidget>(w, "yearList"), 0);
+    QTest::mouseClick(testsupport::control<QPushButton>(w, "openYearButton"), Qt::LeftButton);
   });
   clickMenu(testsupport::control<QAction>(m(), "restoreYearAction"));
   EXPECT_EQ(listed, (QStringList{"2024-03", "2024-02", "2024-01"}));
@@ -185,13 +185,13 @@ TEST(YearDeletion, DeletingTheOpenYear) {
     local.prompter.answer(QStringLiteral("&Ja"));
     local.onModal([&](QDialog& dialog) {
       auto& w = static_cast<years::YearFilesWindow&>(dialog);
-      ASSERT_EQ(w.yearList->count(), 2);
-      clickItem(w.yearList, 0);  // 2024-01, the open year
-      QTest::mouseClick(w.deleteYearButton, Qt::LeftButton);
+      ASSERT_EQ(testsupport::control<QListWidget>(w, "yearList")->count(), 2);
+      clickItem(testsupport::control<QListWidget>(w, "yearList"), 0);  // 2024-01, the open year
+      QTest::mouseClick(testsupport::control<QPushButton>(w, "deleteYearButton"), Qt::LeftButton);
       Gui::settle();
-      for (int i = 0; i < w.yearList->count(); ++i) listed << w.yearList->item(i)->text().left(7);
-      clickItem(w.yearList, 0);
-      QTest::mouseClick(w.openYearButton, Qt::LeftButton);
+      for (int i = 0; i < testsupport::control<QListWidget>(w, "yearList")->count(); ++i) listed << testsupport::control<QListWidget>(w, "yearList")->item(i)->text().left(7);
+      clickItem(testsupport::control<QListWidget>(w, "yearList"), 0);
+      QTest::mouseClick(testsupport::control<QPushButton>(w, "openYearButton"), Qt::LeftButton);
     });
     if (byMenu) {
       Gui::clickMenu(main.menuBar(), testsupport::control<QAction>(main, "deleteYearAction"));
@@ -222,13 +222,13 @@ TEST(YearDeletion, DeletingTheOpenYear) {
 TEST_F(YearWindows, DeleteWithoutASelectionDoesNothing) {
   gui.onModal([&](QDialog& dialog) {
     auto& w = static_cast<years::YearFilesWindow&>(dialog);
-    w.yearList->clearSelection();
-    w.yearList->setCurrentRow(-1);
-    QTest::mouseClick(w.deleteYearButton, Qt::LeftButton);
+    testsupport::control<QListWidget>(w, "yearList")->clearSelection();
+    testsupport::control<QListWidget>(w, "yearList")->setCurrentRow(-1);
+    QTest::mouseClick(testsupport::control<QPushButton>(w, "deleteYearButton"), Qt::LeftButton);
     Gui::settle();
-    EXPECT_EQ(w.yearList->count(), 1);
-    clickItem(w.yearList, 0);
-    QTest::mouseClick(w.openYearButton, Qt::LeftButton);
+    EXPECT_EQ(testsupport::control<QListWidget>(w, "yearList")->count(), 1);
+    clickItem(testsupport::control<QListWidget>(w, "yearList"), 0);
+    QTest::mouseClick(testsupport::control<QPushButton>(w, "openYearButton"), Qt::LeftButton);
   });
   clickMenu(testsupport::control<QAction>(m(), "deleteYearAction"));
   EXPECT_TRUE(gui.prompter.shown().empty());

@@ -390,7 +390,8 @@ void StatementImportWindow::dropLine() {
   if (row < 0) return;
   proposals_.erase(proposals_.begin() + row);
   proposalTable->removeRow(row);
-  if (!proposals_.empty()) proposalTable->setCurrentCell(std::min(row, static_cast<int>(proposals_.size()) - 1), DateColumn);
+  const int last = static_cast<int>(proposals_.size()) - 1;
+  if (last >= 0) proposalTable->setCurrentCell(row < last ? row : last, DateColumn);
   showRow(currentRow());
   showStatus();
   proposalTable->setFocus();

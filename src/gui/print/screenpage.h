@@ -29,9 +29,11 @@ class ScreenPage : public QWidget, public PainterSurface {
   void finish() override {}
   int screenWidth() const override;
   int screenHeight() const override;
-  int smallestBodySize() const override { return kSmallestBodySize; }
-  // 8 points at 96 dpi: an em of 11 pixels.
+  // From 1024 pixels on the list's fixed columns hold 8-point type (an em of 11 pixels at 96 dpi);
+  // a narrower screen keeps the calibrated size.
+  int smallestBodySize() const override { return screenWidth() >= kLegibleFromWidth ? kSmallestBodySize : 0; }
   static constexpr int kSmallestBodySize = 8;
+  static constexpr int kLegibleFromWidth = 1024;
   void text(int x, int y, const QString& text) override;
   void line(int x1, int y1, int x2, int y2) override;
 

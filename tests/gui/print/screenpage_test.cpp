@@ -104,14 +104,15 @@ INSTANTIATE_TEST_SUITE_P(ScreenPage, ScreenRules,
                                            PageCase{"CashStatus1366", kAllMovements, 1, {1366, 768}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The calibration alone gives 7-point type at 1024 pixels: the body text of a screen list is never
-// smaller than the page's floor, and on a large screen the calibration stands as it was.
+// The calibration alone gives 7-point type at 1024 pixels: from there on the body text of a screen
+// list is never smaller than the page's floor; on a large screen, and on one too narrow for the
+// columns to hold it, the calibration stands as it was.
 TEST(ScreenPage, BodyTextIsNeverBelowTheLegibleSize) {
   struct Case {
     int width;
     bool floored;
   };
-  for (const Case c : {Case{800, true}, Case{1024, true}, Case{1920, false}}) {
+  for (const Case c : {Case{800, false}, Case{1024, true}, Case{1920, false}}) {
     SCOPED_TRACE(c.width);
     ScreenPage page;
     page.resize(c.width, 600);

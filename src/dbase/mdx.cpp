@@ -366,6 +366,9 @@ std::vector<Mdx::Frame> Mdx::descend(const Tag& tag, const std::string& key, uin
     // a key shared by thousands of rows (a cash code) would otherwise read every child's edge.
     uint32_t runEnd = lo;
     while (runEnd < n && compareKeys(tag, node.key(runEnd), key) == 0) ++runEnd;
+    // A record number past every row (an appended row) belongs after the whole run: the search
+    // below would end there too, only after reading an edge of the run's children.
+    if (upper ? recno >= recordCount_ : recno > recordCount_) lo = runEnd;
     while (lo < runEnd) {
       const uint32_t mid = lo + (runEnd - lo) / 2;
       const uint32_t last = lastRecnoUnder(tag, node.pointer(mid), depth + 1);

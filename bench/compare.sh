@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Whole-process timings of the tools beside independent peers on the same generated files, as
 # ratios (peer time / our time: above 1 means we are faster), and the peak memory of ours.
-#   bash bench/compare.sh [RUNS]       (Release build in build/release, files in build/compare)
+#   bash bench/compare.sh [RUNS] [BEFORE]   (Release build in build/release, files in build/compare)
+# BEFORE: a folder with kolvtool and kolvdbf of an earlier build, timed in the same run beside
+# this one (its column "before", and before / now as "faster").
 # Peers from Debian: python3-dbfread (dump), python3-xlsxwriter (the workbook's cells), ledger
 # and hledger (balance). Times are medians of RUNS runs (default 5) of the whole process.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-5}
+before=${2:-}
+[ -z "$before" ] || before=$(cd "$before" && pwd)
 build="$root/build/release"
 work="$root/build/compare"
 peers=(python3-dbfread python3-xlsxwriter python3-openpyxl ledger hledger time bc)
@@ -62,13 +66,14 @@ for title, rows in sheets:
 book.close()
 PY
 
-# median wall seconds of a command run $runs times (output discarded)
+# median wall seconds of a command run $runs times (output discarded), to the millisecond
 median() {
-  local times=() t
+  local times=() start end
   for _ in $(seq "$runs"); do
-    /usr/bin/time -f '%e' -o "$work/.time" "$@" >/dev/null 2>&1
-    t=$(tail -1 "$work/.time")
-    times+=("$t")
+    start=$(date +%s%N)
+    "$@" >/dev/null 2>&1
+    end=$(date +%s%N)
+    times+=("$(echo "($end - $start) / 1000000000" | bc -l)")
   done
   printf '%s\n' "${times[@]}" | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'
 }
@@ -76,6 +81,23 @@ median() {
 peak() { /usr/bin/time -f '%M' -o "$work/.time" "$@" >/dev/null 2>&1; awk '{printf "%.0f", $1/1024}' "$work/.time"; }
 row() {  # name ours peer-name peer
   printf '%-34s %8.3f s   %-22s %8.3f s   ratio %5.1f×\n' "$1" "$2" "$3" "$4" "$(echo "$4 / $2" | bc -l)"
+}
+# The same command with the earlier build's program in place of ours, the two taken in turns so
+# that both see the same load: name program args...
+earlier() {
+  [ -n "$before" ] || return 0
+  local name=$1 program=$2 earlierTimes=() nowTimes=() start end
+  shift 2
+  for _ in $(seq "$runs"); do
+    start=$(date +%s%N); "$before/$program" "$@" >/dev/null 2>&1; end=$(date +%s%N)
+    earlierTimes+=("$(echo "($end - $start) / 1000000000" | bc -l)")
+    start=$(date +%s%N); "$build/bin/$program" "$@" >/dev/null 2>&1; end=$(date +%s%N)
+    nowTimes+=("$(echo "($end - $start) / 1000000000" | bc -l)")
+  done
+  local earlierTime now
+  earlierTime=$(printf '%s\n' "${earlierTimes[@]}" | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}')
+  now=$(printf '%s\n' "${nowTimes[@]}" | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}')
+  printf '%-34s %8.3f s   before %8.3f s   faster %5.1f×\n' "$name" "$now" "$earlierTime" "$(echo "$earlierTime / $now" | bc -l)"
 }
 
 echo "Whole-process medians of $runs runs on $(nproc) cores; load now: $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -90,6 +112,14 @@ for kind in journal alle; do
   t=$(median "$build/bin/kolvtool" list "$year" --kind "$kind" --pdf "$work/$kind.pdf")
   printf '%-34s %8.3f s\n' "kolvtool list --kind $kind, 20k" "$t"
 done
+if [ -n "$before" ]; then
+  echo "Beside the earlier build in $before:"
+  earlier "kolvdbf dump, 100k rows" kolvdbf dump "$journal"
+  earlier "kolvtool xlsx, 20k entries" kolvtool xlsx "$year" --out "$work/t.xlsx"
+  earlier "kolvtool balance, 20k entries" kolvtool balance "$year"
+  earlier "kolvtool --help" kolvtool --help
+  earlier "kolvtool list --kind journal, 20k" kolvtool list "$year" --kind journal --pdf "$work/journal.pdf"
+fi
 echo "Peak memory (MB): dump $(peak "$build/bin/kolvdbf" dump "$journal")," \
   "xlsx $(peak "$build/bin/kolvtool" xlsx "$year" --out "$work/t.xlsx")," \
   "balance $(peak "$build/bin/kolvtool" balance "$year")," \

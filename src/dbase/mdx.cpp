@@ -159,9 +159,11 @@ std::vector<std::pair<std::string, std::string>> Mdx::storedTags(const std::stri
 
 void Mdx::readHeader() {
   fileBytes_ = fileSize(fd_);
-  uint8_t h[48];
-  if (fileBytes_ < 4 * kPage || readSome(fd_, h, sizeof h, 0) != sizeof h)
+  // Header and tag table in one read: every shared write reads them again.
+  head_.assign(4 * kPage, 0);
+  if (fileBytes_ < 4 * kPage || readSome(fd_, head_.data(), head_.size(), 0) != head_.size())
     damaged("der Kopf ist unvollständig");
+  const uint8_t* h = head_.data();
   if (h[0] != 0x02) damaged("unbekannte Kennung");
   blockPages_ = get16(h + 20);
   blockBytes_ = get16(h + 22);
@@ -176,15 +178,12 @@ void Mdx::readHeader() {
 }
 
 void Mdx::readTagHeaders() {
-  uint8_t h[32];
-  readSome(fd_, h, sizeof h, 0);
-  const int count = get16(h + 28);
-  std::vector<uint8_t> table(3 * kPage);
-  readExact(fd_, table.data(), table.size(), kPage, path_);
+  const int count = get16(head_.data() + 28);
+  const uint8_t* table = head_.data() + kPage;
   tags_.clear();
   std::vector<uint8_t> block(blockBytes_);
   for (int i = 0; i < count; ++i) {
-    const uint8_t* slot = table.data() + 32 + 32 * i;
+    const uint8_t* slot = table + 32 + 32 * i;
     Tag tag;
     tag.headerPage = get32(slot);
     char name[12] = {};
@@ -367,6 +366,9 @@ std::vector<Mdx::Frame> Mdx::descend(const Tag& tag, const std::string& key, uin
     // a key shared by thousands of rows (a cash code) would otherwise read every child's edge.
     uint32_t runEnd = lo;
     while (runEnd < n && compareKeys(tag, node.key(runEnd), key) == 0) ++runEnd;
+    // A record number past every row (an appended row) belongs after the whole run: the search
+    // below would end there too, only after reading an edge of the run's children.
+    if (upper ? recno >= recordCount_ : recno > recordCount_) lo = runEnd;
     while (lo < runEnd) {
       const uint32_t mid = lo + (runEnd - lo) / 2;
       const uint32_t last = lastRecnoUnder(tag, node.pointer(mid), depth + 1);

@@ -105,6 +105,7 @@ class Mdx {
   uint32_t freePage_ = 0;
   uint32_t recordCount_ = 0;
   uint64_t fileBytes_ = 0;
+  std::vector<uint8_t> head_;  // file header and tag table as readHeader found them
   std::vector<Tag> tags_;
   const FieldList* fields_ = nullptr;
   // The leaf of the last seek, so that stepping through a tag reads each leaf once.

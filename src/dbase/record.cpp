@@ -103,8 +103,12 @@ Record::Record(std::shared_ptr<const FieldList> fields) : fields_(std::move(fiel
 
 int Record::fieldIndex(std::string_view name) const {
   if (!fields_) return -1;
-  for (size_t i = 0; i < fields_->size(); ++i)
-    if (equalsIgnoreCase((*fields_)[i].name, name)) return static_cast<int>(i);
+  // Called per field of every row read by name: names of another length are passed over inline.
+  const FieldList& fields = *fields_;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (fields[i].name.size() != name.size()) continue;
+    if (fields[i].name == name || equalsIgnoreCase(fields[i].name, name)) return static_cast<int>(i);
+  }
   return -1;
 }
 

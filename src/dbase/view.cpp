@@ -305,8 +305,15 @@ void View::post() {
   } else {
     return;
   }
+  if (state_ == State::Inserting) {
+    // The new row is the buffer as append wrote it: no need to read it back.
+    record_ = table_->blankRecord();
+    record_.bytes() = buffer_.bytes();
+    if (record_.bytes()[0] != '*') record_.bytes()[0] = ' ';
+  } else {
+    record_ = table_->read(recno_);
+  }
   state_ = State::Browse;
-  record_ = table_->read(recno_);
   entryKey_.reset();
   loadedGeneration_ = table_->generation();
   eof_ = bof_ = false;

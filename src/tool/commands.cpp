@@ -17,11 +17,11 @@ namespace tool {
 namespace {
 
 const Command kCommands[] = {
-    {"list", runListCommand, listUsage},
+    {"list", runListCommand, listUsage, true},
     {"balance", runBalanceCommand, closingUsage},
     {"close", runCloseCommand, closingUsage},
     {"carry", runCarryCommand, closingUsage},
-    {"statement", runStatementCommand, statementUsage},
+    {"statement", runStatementCommand, statementUsage, true},
     {"xlsx", runWorkbookCommand, statementUsage},
     {"backup", runBackupCommand, yearUsage},
     {"restore", runRestoreCommand, yearUsage},
@@ -29,7 +29,7 @@ const Command kCommands[] = {
     {"update-check", runUpdateCheckCommand, onlineUsage},
     {"update", runUpdateCommand, onlineUsage},
     {"import", bankimport::runImportCommand, bankimport::importToolUsage},
-    {"office", office::runOfficeCommand, office::officeToolUsage},
+    {"office", office::runOfficeCommand, office::officeToolUsage, true},
 };
 
 // Each usage text once, in the order of the commands, a blank line between them.
@@ -68,6 +68,15 @@ int runKolvtool(const QStringList& args, QString& out, QString& err) {
   err += QStringLiteral("kolvtool: unbekannter Befehl. Befehle: %1 (mehr mit --help)\n")
              .arg(names.join(QStringLiteral(", ")));
   return 2;
+}
+
+bool callPaints(const QStringList& args) {
+  if (args.isEmpty()) return false;
+  for (const Command& command : kCommands)
+    if (args.first() == QLatin1String(command.name))
+      return command.paints &&
+             !(args.size() == 2 && (args[1] == QLatin1String("--help") || args[1] == QLatin1String("-h")));
+  return false;
 }
 
 }  // namespace tool

@@ -17,6 +17,7 @@ struct Command {
   const char* name;
   CommandFunction run;
   QString (*usage)();  // several commands may share one text
+  bool paints = false;  // draws pages (PDF): needs the GUI application with its fonts
 };
 
 // Every command, in the order of the help.
@@ -25,5 +26,9 @@ std::span<const Command> commands();
 // kolvtool with its arguments (without the program name): the command the first one names, or
 // with --help the usage of all.
 int runKolvtool(const QStringList& args, QString& out, QString& err);
+
+// Whether the call (without the program name) draws pages and so needs the GUI application; all
+// else runs on the core application, which starts in a fraction of the time.
+bool callPaints(const QStringList& args);
 
 }  // namespace tool

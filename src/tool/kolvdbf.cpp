@@ -2,6 +2,7 @@
 #include <QStringList>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/data/cp1252.h"
@@ -95,27 +96,45 @@ int check(const std::string& file) {
   return 1;
 }
 
-void printRow(const dbase::Record& r) {
-  std::string line;
-  for (size_t i = 0; i < r.fields().size(); ++i) {
-    if (i) line += '\t';
-    const auto& f = r.fields()[i];
-    if (f.type == dbase::FieldType::Character)
-      line += data::cp1252ToUtf8(r.text(static_cast<int>(i)));
-    else {
-      std::string raw = r.raw(static_cast<int>(i));
-      const size_t a = raw.find_first_not_of(' ');
-      line += a == std::string::npos ? std::string() : raw.substr(a);
+// One row: character fields without trailing blanks in UTF-8, others without leading blanks.
+void appendRow(std::string& out, const dbase::Record& r) {
+  const std::string_view bytes = r.bytes();
+  bool firstField = true;
+  for (const auto& f : r.fields()) {
+    if (!firstField) out += '\t';
+    firstField = false;
+    std::string_view value = bytes.substr(1 + static_cast<size_t>(f.offset), static_cast<size_t>(f.length));
+    if (f.type == dbase::FieldType::Character) {
+      while (!value.empty() && (value.back() == ' ' || value.back() == '\0')) value.remove_suffix(1);
+      data::appendCp1252AsUtf8(out, value);
+    } else {
+      const size_t a = value.find_first_not_of(' ');
+      if (a != std::string_view::npos) out += value.substr(a);
     }
   }
-  std::puts(line.c_str());
+  out += '\n';
 }
 
 int dump(const std::string& file, const std::string& tag) {
   auto t = openReadable(file);
   dbase::View view(t);
   view.setOrder(tag);
-  for (bool ok = view.first(); ok; ok = view.next()) printRow(view.current());
+  // Rows gather in one buffer written in large pieces: a 100k-row table is mostly output.
+  std::string out;
+  out.reserve(1 << 17);
+  try {
+    for (bool ok = view.first(); ok; ok = view.next()) {
+      appendRow(out, view.current());
+      if (out.size() >= (1 << 16)) {
+        std::fwrite(out.data(), 1, out.size(), stdout);
+        out.clear();
+      }
+    }
+  } catch (...) {
+    std::fwrite(out.data(), 1, out.size(), stdout);  // the rows read before the failure, as before
+    throw;
+  }
+  std::fwrite(out.data(), 1, out.size(), stdout);
   return 0;
 }
 

@@ -213,3 +213,47 @@ TEST(KolvdbfCalls, BadCallsSayWhyThenShowTheUsage) {
 }
 
 }  // namespace
+
+namespace {
+
+// Only the commands that draw pages start the GUI application; the rest run on the core one,
+// also where no display platform can start at all.
+TEST(Commands, OnlyDrawingCommandsNeedTheGuiApplication) {
+  struct Case {
+    QStringList args;
+    bool paints;
+  };
+  const Case cases[] = {
+      {{}, false},
+      {{QStringLiteral("--help")}, false},
+      {{QStringLiteral("balance"), QStringLiteral("kr202401.dbf")}, false},
+      {{QStringLiteral("xlsx"), QStringLiteral("kr202401.dbf"), QStringLiteral("--out"), QStringLiteral("m.xlsx")},
+       false},
+      {{QStringLiteral("backup")}, false},
+      {{QStringLiteral("bilanz")}, false},
+      {{QStringLiteral("list"), QStringLiteral("kr202401.dbf")}, true},
+      {{QStringLiteral("list"), QStringLiteral("--help")}, false},
+      {{QStringLiteral("statement"), QStringLiteral("kr202401.dbf"), QStringLiteral("--pdf"), QStringLiteral("a.pdf")},
+       true},
+      {{QStringLiteral("office"), QStringLiteral("--help"), QStringLiteral("x")}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.join(u' ').toStdString());
+    EXPECT_EQ(tool::callPaints(c.args), c.paints);
+  }
+
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  qputenv("QT_QPA_PLATFORM", "keine-solche-plattform");
+  const testsupport::ToolRun help = testsupport::kolvtool({QStringLiteral("--help")});
+  const testsupport::ToolRun missing =
+      testsupport::kolvtool({QStringLiteral("balance"), QStringLiteral("/nirgends/kr202401.dbf")});
+  qputenv("QT_QPA_PLATFORM", platform);
+  EXPECT_FALSE(help.crashed);
+  EXPECT_EQ(help.code, 0);
+  EXPECT_TRUE(help.out.contains(QStringLiteral("kolvtool balance"))) << help.out.toStdString();
+  EXPECT_FALSE(missing.crashed);
+  EXPECT_EQ(missing.code, 2) << missing.err.toStdString();
+  EXPECT_TRUE(missing.err.startsWith(QStringLiteral("kolvtool: "))) << missing.err.toStdString();
+}
+
+}  // namespace

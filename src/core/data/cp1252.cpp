@@ -24,7 +24,32 @@ std::string toCp1252(QStringView text, char replacement) {
   return out;
 }
 
-std::string cp1252ToUtf8(std::string_view bytes) { return fromCp1252(bytes).toStdString(); }
+void appendCp1252AsUtf8(std::string& out, std::string_view bytes) {
+  size_t i = 0;
+  while (i < bytes.size()) {
+    size_t ascii = i;  // ASCII runs are copied as they are
+    while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) ++ascii;
+    out.append(bytes.data() + i, ascii - i);
+    if (ascii == bytes.size()) break;
+    const auto byte = static_cast<unsigned char>(bytes[ascii]);
+    i = ascii + 1;
+    const char16_t cp = byte < 0xA0 ? detail::kHighCodePoints[byte - 0x80] : char16_t(byte);
+    if (cp < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    } else {
+      out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    }
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+std::string cp1252ToUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  appendCp1252AsUtf8(out, bytes);
+  return out;
+}
 
 std::string utf8ToCp1252(std::string_view utf8, char replacement) {
   return toCp1252(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())), replacement);

@@ -16,6 +16,8 @@ QString fromCp1252(std::string_view bytes);
 // Characters outside Windows-1252 become replacement.
 std::string toCp1252(QStringView text, char replacement = '?');
 std::string cp1252ToUtf8(std::string_view bytes);
+// The same appended to out: no allocation per value where many are written.
+void appendCp1252AsUtf8(std::string& out, std::string_view bytes);
 std::string utf8ToCp1252(std::string_view utf8, char replacement = '?');
 
 // Upper case as Windows does it for this code page: a-z, à-þ (not ÷), š, œ, ž, ÿ; ß and µ stay.

@@ -29,6 +29,13 @@ TEST(Cp1252, Utf8) {
   EXPECT_EQ(data::cp1252ToUtf8("Gr\xFC\xDF"
                                "e"),
             "Grüße");
+  // Every byte as Qt's own encoder writes it, NUL and the five unassigned bytes included.
+  std::string all;
+  for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
+  EXPECT_EQ(data::cp1252ToUtf8(all), data::fromCp1252(all).toStdString());
+  std::string appended = "x";
+  data::appendCp1252AsUtf8(appended, "\x80\xA0");
+  EXPECT_EQ(appended, "x€\u00A0");
   EXPECT_EQ(data::utf8ToCp1252("Grüße"),
             "Gr\xFC\xDF"
             "e");

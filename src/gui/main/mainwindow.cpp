@@ -16,7 +16,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
-#include <QStackedWidget>
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
@@ -40,6 +39,7 @@
 #include "dbase/paths.h"
 #include "gui/bankimport/statementimportwindow.h"
 #include "gui/main/accountchoicewindow.h"
+#include "gui/main/overlayfield.h"
 #include "gui/main/searchwindow.h"
 #include "gui/online/updatecheck.h"
 #include "gui/online/uploadwindow.h"
@@ -284,15 +284,6 @@ QWidget* MainWindow::buildEntryPanel() {
     edit->installEventFilter(this);
     return edit;
   };
-  const auto stack = [](QWidget* bound, QWidget* over) {
-    auto* s = new QStackedWidget;
-    s->setObjectName(bound->objectName().replace(QStringLiteral("Field"), QStringLiteral("Stack")));
-    s->addWidget(bound);
-    s->addWidget(over);
-    s->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    return s;
-  };
-
   numberLabel = util::named(new QLabel, "numberLabel", QStringLiteral("Nummer"));
   grid->addWidget(label(QStringLiteral("Nummer"), numberLabel), 0, 0);
   grid->addWidget(numberLabel, 0, 1);
@@ -300,7 +291,7 @@ QWidget* MainWindow::buildEntryPanel() {
   const QString datum = QStringLiteral("Da&tum");
   dateField = boundEdit("dateField", datum, "Geben Sie das Datum (4-stellige Jahrzahl) ein");
   dateInput = overlay("dateInput", datum, "Geben Sie das Datum (4-stellige Jahrzahl) ein");
-  dateStack = stack(dateField, dateInput);
+  dateStack = new OverlayField(dateField, dateInput);
   datePickerButton = util::named(new QToolButton, "datePickerButton", QStringLiteral("Datum wählen"));
   datePickerButton->setText(QStringLiteral("..."));
   datePickerButton->setToolTip(QString::fromUtf8("Klicken Sie, wenn Sie das Datum mit der Maus wählen"));
@@ -320,7 +311,7 @@ QWidget* MainWindow::buildEntryPanel() {
   accountField = boundEdit("accountField", konto, "Geben Sie den 5-stelligen Konto-Code ein");
   accountInput = overlay("accountInput", konto, "Geben Sie den 5-stelligen Code ein");
   accountInput->setInputMask(QStringLiteral(">A-00-00; "));
-  accountStack = stack(accountField, accountInput);
+  accountStack = new OverlayField(accountField, accountInput);
   grid->addWidget(label(konto, accountField), 3, 0);
   grid->addWidget(accountStack, 3, 1);
   accountKindLabel = util::named(new QLabel, "accountKindLabel", QStringLiteral("Art"));
@@ -334,7 +325,7 @@ QWidget* MainWindow::buildEntryPanel() {
   cashField = boundEdit("cashField", kassa, "Geben Sie den Kassa-Code ein");
   cashInput = overlay("cashInput", kassa, "Geben Sie den 5-stelligen Code ein");
   cashInput->setInputMask(QStringLiteral(">A-00-00; "));
-  cashStack = stack(cashField, cashInput);
+  cashStack = new OverlayField(cashField, cashInput);
   grid->addWidget(label(kassa, cashField), 6, 0);
   grid->addWidget(cashStack, 6, 1);
   cashAccountLabel = util::named(new QLabel, "cashAccountLabel", QStringLiteral("Kassa-Beschreibung"));
@@ -345,7 +336,7 @@ QWidget* MainWindow::buildEntryPanel() {
   amountInput = overlay("amountInput", betrag, "Geben Sie die Summe des Rechnungseintrages ein");
   amountInput->setAlignment(Qt::AlignRight);
   amountField->setAlignment(Qt::AlignRight);
-  amountStack = stack(amountField, amountInput);
+  amountStack = new OverlayField(amountField, amountInput);
   grid->addWidget(label(betrag, amountField), 7, 0);
   grid->addWidget(amountStack, 7, 1);
   amountKindLabel = util::named(new QLabel, "amountKindLabel", QStringLiteral("Art des Kontos"));

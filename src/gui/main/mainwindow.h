@@ -18,7 +18,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QStackedWidget;
 class QTableView;
 class QToolButton;
 
@@ -40,6 +39,7 @@ class YearFilesWindow;
 namespace app {
 
 class AccountChoiceWindow;
+class OverlayField;
 class SearchWindow;
 
 // "Vizavodorodiriv - Bischöfliche Sorvat Vers. …": the main window with the journal entry panel,
@@ -162,8 +162,7 @@ class MainWindow : public QMainWindow, public util::PendingEdit {
   void scheduleFocus();
   void processFocus();
   bool overlayOpen(QWidget* overlay) const;
-  void showOverlay(QWidget* overlay, bool open);
-  // An overlay field opened on a value, focused and selected.
+  void hideOverlay(QWidget* overlay);
   void openOverlayWith(QLineEdit* overlay, const QString& text);
   // The account (or cash) overlay left: the typed code kept when the plan has it, else the choice.
   void leaveCodeInput(QLineEdit* input, bool account);
@@ -203,22 +202,22 @@ class MainWindow : public QMainWindow, public util::PendingEdit {
   QPushButton* searchButton = nullptr;
   QPushButton* balanceButton = nullptr;
   QLabel* numberLabel = nullptr;
-  QStackedWidget* dateStack = nullptr;
+  OverlayField* dateStack = nullptr;
   QLineEdit* dateField = nullptr;
   QLineEdit* dateInput = nullptr;
   QToolButton* datePickerButton = nullptr;
   QLineEdit* textEdit = nullptr;
-  QStackedWidget* accountStack = nullptr;
+  OverlayField* accountStack = nullptr;
   QLineEdit* accountField = nullptr;
   QLineEdit* accountInput = nullptr;
   QLabel* accountKindLabel = nullptr;
   QLabel* mainGroupLabel = nullptr;
   QLabel* subGroupLabel = nullptr;
-  QStackedWidget* cashStack = nullptr;
+  OverlayField* cashStack = nullptr;
   QLineEdit* cashField = nullptr;
   QLineEdit* cashInput = nullptr;
   QLabel* cashAccountLabel = nullptr;
-  QStackedWidget* amountStack = nullptr;
+  OverlayField* amountStack = nullptr;
   QLineEdit* amountField = nullptr;
   QLineEdit* amountInput = nullptr;
   QLabel* amountKindLabel = nullptr;

@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStackedWidget>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
@@ -24,6 +23,7 @@
 #include "core/util/prompter.h"
 #include "gui/main/accountchoicewindow.h"
 #include "gui/main/mainwindow.h"
+#include "gui/main/overlayfield.h"
 #include "gui/utilities/modal.h"
 
 namespace app {
@@ -60,23 +60,15 @@ QString planText(dbase::View& view, std::string_view field) {
 }  // namespace
 
 bool MainWindow::overlayOpen(QWidget* overlay) const {
-  const auto* stack = qobject_cast<QStackedWidget*>(overlay->parentWidget());
-  return stack && stack->currentWidget() == overlay;
+  const OverlayField* field = OverlayField::of(overlay);
+  return field && field->isOpen();
 }
 
-void MainWindow::showOverlay(QWidget* overlay, bool open) {
-  auto* stack = qobject_cast<QStackedWidget*>(overlay->parentWidget());
-  if (stack) stack->setCurrentIndex(open ? 1 : 0);
+void MainWindow::hideOverlay(QWidget* overlay) {
+  if (OverlayField* field = OverlayField::of(overlay)) field->close();
 }
 
-void MainWindow::openOverlayWith(QLineEdit* overlay, const QString& text) {
-  overlay->setText(text);
-  showOverlay(overlay, true);
-  overlay->setFocus();
-  // The start of a long value in view, all of it selected: typing replaces it.
-  overlay->setCursorPosition(0);
-  overlay->selectAll();
-}
+void MainWindow::openOverlayWith(QLineEdit* overlay, const QString& text) { OverlayField::of(overlay)->open(text); }
 
 bool MainWindow::showUnreadableAmount(bool tell) {
   if (!views_.journalOpen() || !views_.journalTable()) return false;
@@ -170,7 +162,7 @@ bool MainWindow::commitPendingEdit() {
 void MainWindow::closeOverlays() {
   for (QWidget* overlay : {static_cast<QWidget*>(dateInput), static_cast<QWidget*>(accountInput),
                            static_cast<QWidget*>(cashInput), static_cast<QWidget*>(amountInput)})
-    showOverlay(overlay, false);
+    hideOverlay(overlay);
   textEdit->setModified(false);
 }
 
@@ -198,7 +190,7 @@ bool MainWindow::commitOverlay(QWidget* overlay) {
   if (overlay == dateInput) {
     const QString typed = dateInput->text();
     const EntryLogic::DateResult result = logic_.commitDate(typed, util::prompter());
-    showOverlay(dateInput, false);
+    hideOverlay(dateInput);
     refresh();
     if (result == EntryLogic::DateResult::NotADate) showRejectedDate(typed);
     if (result == EntryLogic::DateResult::Stored) statusBar()->clearMessage();
@@ -208,7 +200,7 @@ bool MainWindow::commitOverlay(QWidget* overlay) {
     auto* input = static_cast<QLineEdit*>(overlay);
     const QString typed = typedCode(input);
     const bool found = overlay == accountInput ? logic_.commitAccount(typed) : logic_.commitCash(typed);
-    showOverlay(overlay, false);
+    hideOverlay(overlay);
     refresh();
     if (found) return true;
     chooseRefused(overlay == accountInput, typed, false);
@@ -217,13 +209,13 @@ bool MainWindow::commitOverlay(QWidget* overlay) {
   try {
     logic_.commitAmount(amountInput->text());
   } catch (const data::Error& e) {
-    showOverlay(amountInput, false);
+    hideOverlay(amountInput);
     refresh();
     showError(QString::fromUtf8(e.what()));
     return false;
   }
   statusBar()->clearMessage();
-  showOverlay(amountInput, false);
+  hideOverlay(amountInput);
   refresh();
   return true;
 }
@@ -353,7 +345,7 @@ void MainWindow::leaveDateInput() {
   const EntryLogic::DateResult result = logic_.commitDate(typed, util::prompter());
   if (result == EntryLogic::DateResult::Stored) {
     statusBar()->clearMessage();
-    showOverlay(dateInput, false);
+    hideOverlay(dateInput);
     refresh();
     return;
   }
@@ -386,7 +378,7 @@ void MainWindow::leaveAccountInput() { leaveCodeInput(accountInput, true); }
 void MainWindow::leaveCodeInput(QLineEdit* input, bool account) {
   const QString typed = typedCode(input);
   const bool found = account ? logic_.commitAccount(typed) : logic_.commitCash(typed);
-  showOverlay(input, false);
+  hideOverlay(input);
   refresh();
   if (found) {
     statusBar()->clearMessage();
@@ -432,7 +424,7 @@ void MainWindow::leaveAmountInput() {
     return;
   }
   statusBar()->clearMessage();
-  showOverlay(amountInput, false);
+  hideOverlay(amountInput);
   refresh();
   ++focusMoves_;
   if (values_.newEntryMode)

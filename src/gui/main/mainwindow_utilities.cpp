@@ -141,7 +141,7 @@ void MainWindow::pickDate() {
   const dbase::Date picked = data::fromQDate(datePickerWindow->date());
   logic_.setPickedDate(picked);
   dateInput->setText(data::formatDate(picked));
-  showOverlay(dateInput, false);
+  hideOverlay(dateInput);
   refresh();
   focusControl(textEdit);
 }

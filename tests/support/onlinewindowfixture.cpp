@@ -8,6 +8,11 @@ bool RecordingOpener::open(const QUrl& url) {
   opened.push_back(url);
   return true;
 }
+QStringList RecordingOpener::fileNames() const {
+  QStringList names;
+  for (const QUrl& url : opened) names << url.fileName();
+  return names;
+}
 
 RecordingRestarter::RecordingRestarter() { online::setProgramRestarter(this); }
 RecordingRestarter::~RecordingRestarter() { online::setProgramRestarter(nullptr); }

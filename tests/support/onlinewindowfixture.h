@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QUrl>
 #include <string>
 #include <vector>
@@ -10,12 +11,14 @@
 
 namespace testsupport {
 
-// Records the pages the program opens instead of starting a browser.
+// Records the pages and documents the program opens instead of starting a browser or a viewer.
 class RecordingOpener : public util::DocumentOpener {
  public:
   RecordingOpener();
   ~RecordingOpener() override;
   bool open(const QUrl& url) override;
+  // The file names of what was opened, in order.
+  QStringList fileNames() const;
   std::vector<QUrl> opened;
 };
 

@@ -148,4 +148,28 @@ std::string run(const QString& program, const std::string& script) {
 std::string runPython(const std::string& script) { return run(QStringLiteral("/usr/bin/python3"), script); }
 std::string runPerl(const std::string& script) { return run(QStringLiteral("/usr/bin/perl"), script); }
 
+std::map<QString, QString> workbookCells(const QString& path) {
+  const std::string out = runPython(
+      "import openpyxl\n"
+      "wb = openpyxl.load_workbook(r'''" +
+      path.toStdString() +
+      "''')\n"
+      "print('sheets\\t' + '|'.join(wb.sheetnames))\n"
+      "for ws in wb.worksheets:\n"
+      "    for row in ws.iter_rows():\n"
+      "        for c in row:\n"
+      "            if c.value is None: continue\n"
+      "            if isinstance(c.value, str): v = 's:' + c.value\n"
+      "            elif isinstance(c.value, (int, float)) and not isinstance(c.value, bool):\n"
+      "                v = 'n:' + format(c.value, '.2f')\n"
+      "            else: v = 'other:' + repr(c.value)\n"
+      "            print(ws.title + '!' + c.coordinate + '\\t' + v)\n");
+  std::map<QString, QString> cells;
+  for (const QString& line : QString::fromUtf8(out).split(u'\n', Qt::SkipEmptyParts)) {
+    const qsizetype tab = line.indexOf(u'\t');
+    cells[line.left(tab)] = line.mid(tab + 1);
+  }
+  return cells;
+}
+
 }  // namespace testsupport

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QTemporaryDir>
 #include <map>
 #include <string>
@@ -43,5 +44,9 @@ std::string fileBytes(const std::string& path);
 // Runs a python3 snippet (Debian's interpreter, which sees dbfread) and returns its stdout.
 std::string runPython(const std::string& script);
 std::string runPerl(const std::string& script);
+
+// A workbook as python3-openpyxl reads it: every filled cell as "Sheet!A1" -> "s:text" or
+// "n:1234.50", and the sheet names, joined by '|', under "sheets".
+std::map<QString, QString> workbookCells(const QString& path);
 
 }  // namespace testsupport

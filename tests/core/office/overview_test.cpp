@@ -293,36 +293,11 @@ TEST_F(PlantedFolder, ThreadsChangeNothingAndProgressCountsEveryUpload) {
   EXPECT_EQ(seen, counted);
 }
 
-// Every filled cell as "Sheet!A1" -> "s:text" or "n:1234.50".
-std::map<QString, QString> readBack(const QString& path) {
-  const std::string out = testsupport::runPython(
-      "import openpyxl\n"
-      "wb = openpyxl.load_workbook(r'''" +
-      path.toStdString() +
-      "''')\n"
-      "print('sheets\\t' + '|'.join(wb.sheetnames))\n"
-      "for ws in wb.worksheets:\n"
-      "    for row in ws.iter_rows():\n"
-      "        for c in row:\n"
-      "            if c.value is None: continue\n"
-      "            if isinstance(c.value, str): v = 's:' + c.value\n"
-      "            elif isinstance(c.value, (int, float)) and not isinstance(c.value, bool):\n"
-      "                v = 'n:' + format(c.value, '.2f')\n"
-      "            else: v = 'other:' + repr(c.value)\n"
-      "            print(ws.title + '!' + c.coordinate + '\\t' + v)\n");
-  std::map<QString, QString> cells;
-  for (const QString& line : QString::fromUtf8(out).split(u'\n', Qt::SkipEmptyParts)) {
-    const qsizetype tab = line.indexOf(u'\t');
-    cells[line.left(tab)] = line.mid(tab + 1);
-  }
-  return cells;
-}
-
 TEST_F(PlantedFolder, WorkbookReadBackHasYearSheetsAndTheFindings) {
   QTemporaryDir out;
   const QString path = out.filePath(QStringLiteral("UEBERSICHT.xlsx"));
   statement::writeXlsx(office::overviewWorkbook(overview()), path);
-  const std::map<QString, QString> cells = readBack(path);
+  const std::map<QString, QString> cells = testsupport::workbookCells(path);
   EXPECT_EQ(cells.at("sheets"), QStringLiteral("2022|2023|Befunde"));
 
   const QStringList heads = {"Code",

@@ -23,32 +23,8 @@ namespace {
 
 using printtest::entry;
 
-// Every filled cell as "Sheet!A1" -> "s:text" or "n:1234.50"; the sheet names under "sheets".
+// Every filled cell of a workbook as python3-openpyxl reads it (testsupport::workbookCells).
 using Cells = std::map<QString, QString>;
-
-Cells readBack(const QString& path) {
-  const std::string out = testsupport::runPython(
-      "import openpyxl\n"
-      "wb = openpyxl.load_workbook(r'''" +
-      path.toStdString() +
-      "''')\n"
-      "print('sheets\\t' + '|'.join(wb.sheetnames))\n"
-      "for ws in wb.worksheets:\n"
-      "    for row in ws.iter_rows():\n"
-      "        for c in row:\n"
-      "            if c.value is None: continue\n"
-      "            if isinstance(c.value, str): v = 's:' + c.value\n"
-      "            elif isinstance(c.value, (int, float)) and not isinstance(c.value, bool):\n"
-      "                v = 'n:' + format(c.value, '.2f')\n"
-      "            else: v = 'other:' + repr(c.value)\n"
-      "            print(ws.title + '!' + c.coordinate + '\\t' + v)\n");
-  Cells cells;
-  for (const QString& line : QString::fromUtf8(out).split(u'\n', Qt::SkipEmptyParts)) {
-    const qsizetype tab = line.indexOf(u'\t');
-    cells[line.left(tab)] = line.mid(tab + 1);
-  }
-  return cells;
-}
 
 class Workbook : public ::testing::Test {
  protected:
@@ -57,7 +33,7 @@ class Workbook : public ::testing::Test {
   Cells write(const data::Entries& journal, const data::PlanLookup& plan = formtest::plan()) {
     const QString path = dir.filePath(QStringLiteral("kolv.mappe.xlsx"));
     statement::writeXlsx(statement::buildWorkbook(journal, plan, QStringLiteral("2023/01")), path);
-    return readBack(path);
+    return testsupport::workbookCells(path);
   }
 
   // The cells of one sheet's rows from..to as "A1=s:x" joined by blanks, a row per entry.
@@ -101,7 +77,7 @@ TEST_F(Workbook, ParishComesFromTheHeaderRecordWhereverItIsStored) {
   const data::PlanLookup lookup = data::PlanLookup::load(plan.toStdString());
   statement::writeXlsx(statement::buildWorkbook(formtest::typicalYear(), lookup, QStringLiteral("2023/01")),
                        path);
-  EXPECT_EQ(rows(readBack(path), QStringLiteral("Pfarrei"), 1, 3),
+  EXPECT_EQ(rows(testsupport::workbookCells(path), QStringLiteral("Pfarrei"), 1, 3),
             (QStringList{"A=s:Pfarrei B=s:St. Martin", "A=s:Ort B=s:Brixen", "A=s:Dekanat B=s:Eisacktal"}));
 }
 

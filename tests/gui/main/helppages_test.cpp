@@ -35,6 +35,7 @@
 #include "gui/years/yearfileswindow.h"
 #include "support/control.h"
 #include "support/guifixture.h"
+#include "support/onlinewindowfixture.h"
 
 namespace {
 
@@ -309,17 +310,6 @@ TEST_F(F1, ContextTopicAfterTheIndexShowsTheContents) {
   EXPECT_EQ(w->contentsTree->currentItem()->text(0), QString::fromUtf8("Einträge eingeben"));
 }
 
-class RecordingOpener : public util::DocumentOpener {
- public:
-  RecordingOpener() { util::setDocumentOpener(this); }
-  ~RecordingOpener() override { util::setDocumentOpener(nullptr); }
-  bool open(const QUrl& url) override {
-    opened << url.fileName();
-    return true;
-  }
-  QStringList opened;
-};
-
 // The manual is the help's pages on paper (read back with pdftotext); "Handbuch" opens it while
 // no manual was downloaded, and the downloaded one once it is there.
 TEST_F(F1, ManualFromTheSamePages) {
@@ -330,7 +320,7 @@ TEST_F(F1, ManualFromTheSamePages) {
   for (const Page& page : kPages) EXPECT_TRUE(text.contains(QString::fromUtf8(page.title))) << page.title;
   EXPECT_TRUE(text.contains(QStringLiteral("Handbuch")));
 
-  RecordingOpener opener;
+  testsupport::RecordingOpener opener;
   const QString folder = QString::fromStdString(m().values().programFolder);
   QFile::remove(folder + QStringLiteral("kolv2023.pdf"));
   ASSERT_TRUE(QFile::copy(testsupport::builtManual(), folder + QStringLiteral("kolv-handbuch.pdf")));
@@ -339,7 +329,7 @@ TEST_F(F1, ManualFromTheSamePages) {
   ASSERT_TRUE(downloaded.open(QIODevice::WriteOnly));
   downloaded.close();
   QTest::mouseClick(testsupport::control<QPushButton>(m(), "manualButton"), Qt::LeftButton);
-  EXPECT_EQ(opener.opened, (QStringList{QStringLiteral("kolv-handbuch.pdf"), QStringLiteral("kolv2023.pdf")}));
+  EXPECT_EQ(opener.fileNames(), (QStringList{QStringLiteral("kolv-handbuch.pdf"), QStringLiteral("kolv2023.pdf")}));
   EXPECT_TRUE(gui.prompter.texts().isEmpty());
 }
 

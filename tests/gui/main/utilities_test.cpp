@@ -33,6 +33,7 @@
 #include "gui/years/yearfileswindow.h"
 #include "support/control.h"
 #include "support/guifixture.h"
+#include "support/onlinewindowfixture.h"
 #include "support/helpfixture.h"
 #include "support/recorder.h"
 
@@ -432,22 +433,11 @@ TEST(HelpWithoutFile, F1ShowsNothing) {
   EXPECT_TRUE(gui.prompter.shown().empty());
 }
 
-class RecordingOpener : public util::DocumentOpener {
- public:
-  RecordingOpener() { util::setDocumentOpener(this); }
-  ~RecordingOpener() override { util::setDocumentOpener(nullptr); }
-  bool open(const QUrl& url) override {
-    opened << url.fileName();
-    return true;
-  }
-  QStringList opened;
-};
-
 TEST(Documents, ManualAndGuidelinesOpenOrAreReportedMissing) {
   Gui gui;
   startWithExpense(gui);
   app::MainWindow& m = gui.main();
-  RecordingOpener opener;
+  testsupport::RecordingOpener opener;
   QFile guidelines(QString::fromStdString(m.values().programFolder + "kolv_richtlinien.pdf"));
   ASSERT_TRUE(guidelines.open(QIODevice::WriteOnly));
   guidelines.close();
@@ -456,7 +446,7 @@ TEST(Documents, ManualAndGuidelinesOpenOrAreReportedMissing) {
   QTest::mouseClick(testsupport::control<QPushButton>(m, "guidelinesButton"), Qt::LeftButton);
   QTest::mouseClick(testsupport::control<QPushButton>(m, "manualButton"), Qt::LeftButton);
   clickHelpMenu(m, "manualAction");
-  EXPECT_EQ(opener.opened, QStringList{QStringLiteral("kolv_richtlinien.pdf")});
+  EXPECT_EQ(opener.fileNames(), QStringList{QStringLiteral("kolv_richtlinien.pdf")});
   const QString missing = QString::fromUtf8("Das Dokument „kolv2023.pdf“ ist nicht vorhanden.");
   EXPECT_EQ(gui.prompter.texts(), (QStringList{missing, missing}));
 
@@ -465,7 +455,7 @@ TEST(Documents, ManualAndGuidelinesOpenOrAreReportedMissing) {
   manual.close();
   QTest::mouseClick(testsupport::control<QPushButton>(m, "manualButton"), Qt::LeftButton);
   clickHelpMenu(m, "manualAction");
-  EXPECT_EQ(opener.opened, (QStringList{QStringLiteral("kolv_richtlinien.pdf"),
+  EXPECT_EQ(opener.fileNames(), (QStringList{QStringLiteral("kolv_richtlinien.pdf"),
                                         QStringLiteral("kolv2023.pdf"), QStringLiteral("kolv2023.pdf")}));
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
+#include <QTest>
 #include <QDialog>
 #include <functional>
 
@@ -13,6 +16,14 @@ namespace testsupport {
 // Runs QCoreApplication's queued events (focus handling, deferred closing).
 inline void settle() {
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+}
+
+// Types into whatever has the focus, which must be `expected`, then presses Enter there.
+inline void typeHere(const QString& text, QWidget* expected) {
+  ASSERT_EQ(QApplication::focusWidget(), expected);
+  QTest::keyClicks(QApplication::focusWidget(), text);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  settle();
 }
 
 // Shows a dialog modally and works it with script while its own event loop runs. A dialog the

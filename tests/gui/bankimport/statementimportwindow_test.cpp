@@ -26,6 +26,7 @@
 #include "support/control.h"
 #include "support/bankfixture.h"
 #include "support/guifixture.h"
+#include "support/windowdriver.h"
 #include "support/statementfixture.h"
 
 namespace {
@@ -33,13 +34,7 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::Gui;
 
-// Types into whatever has the focus, then presses Enter there.
-void typeHere(const QString& text, QWidget* expected) {
-  ASSERT_EQ(QApplication::focusWidget(), expected);
-  QTest::keyClicks(QApplication::focusWidget(), text);
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-  Gui::settle();
-}
+using testsupport::typeHere;
 
 // A button pressed by its Alt key clicks after a moment.
 void altKey(QWidget* window, Qt::Key key) {

@@ -34,13 +34,7 @@ namespace {
 
 using testsupport::Gui;
 
-// Types into whatever has the focus, then presses Enter there.
-void typeHere(const QString& text, QWidget* expected) {
-  ASSERT_EQ(QApplication::focusWidget(), expected);
-  QTest::keyClicks(QApplication::focusWidget(), text);
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-  Gui::settle();
-}
+using testsupport::typeHere;
 
 data::JournalEntry current(app::MainWindow& m) {
   return data::readJournalEntry(m.views().journal().current());

@@ -56,6 +56,9 @@ bool isOtherAssetGroup(std::string_view code) { return groupBetween(code, 5, 10)
 bool isCashAccount(std::string_view code) {
   return recordType(code) == RecordType::SubGroup && isCashGroup(code);
 }
+bool isAccountOfKind(std::string_view code, char kind) {
+  return recordType(code) == RecordType::SubGroup && kindLetter(code) == kind;
+}
 bool isOtherAsset(std::string_view code) {
   return recordType(code) == RecordType::SubGroup && isOtherAssetGroup(code);
 }

@@ -41,6 +41,8 @@ bool isCashGroup(std::string_view code);
 bool isOtherAssetGroup(std::string_view code);
 bool isCashAccount(std::string_view code);  // a sub group of C01..C04
 bool isOtherAsset(std::string_view code);   // a sub group of C05..C10
+// Whether code is a sub group (an account) of the kind letter kind: " E", " A", " C", " P".
+bool isAccountOfKind(std::string_view code, char kind);
 
 // Building codes; number out of 0..99 gives an empty string.
 std::string subGroupCode(char kind, int mainGroup, int subGroup);  // (A,1,1) -> " A0101"

@@ -161,7 +161,7 @@ class Checker {
     // The summary's "Einnahmen" and "Ausgaben": income and expense accounts paid through a cash
     // account. The journal passed requireSummable, so no sum here leaves 64 bits.
     for (const data::JournalEntry& e : journal) {
-      if (!statement::isCashCode(e.codd)) continue;
+      if (!data::isCashAccount(e.codd)) continue;
       const char kind = e.cod.size() >= 2 && e.cod[0] == ' ' ? e.cod[1] : '\0';
       if (kind == data::kIncome) s_.income += e.einnahme - e.ausgabe;
       if (kind == data::kExpense) s_.expense += e.ausgabe - e.einnahme;

@@ -17,32 +17,32 @@ struct Section {
   bool selectable;  // the text or date selection applies
 };
 
-bool startsWithKind(const std::string& code, char kind) {
-  return code.size() >= 2 && code[0] == ' ' && code[1] == kind;
-}
-
 std::vector<Section> sections() {
   auto cash = [](const data::JournalEntry& r) { return data::isCashAccount(r.codd); };
   return {
       {QStringLiteral("Einnahmen"),
-       [cash](const data::JournalEntry& r) { return startsWithKind(r.cod, data::kIncome) && cash(r); }, 1,
-       true},
+       [cash](const data::JournalEntry& r) { return data::isAccountOfKind(r.cod, data::kIncome) && cash(r); },
+       1, true},
       {QStringLiteral("Ausgaben"),
-       [cash](const data::JournalEntry& r) { return startsWithKind(r.cod, data::kExpense) && cash(r); }, 1,
-       true},
+       [cash](const data::JournalEntry& r) {
+         return data::isAccountOfKind(r.cod, data::kExpense) && cash(r);
+       },
+       1, true},
       {QStringLiteral("Weitere flüssige Mittel"),
        [cash](const data::JournalEntry& r) {
-         return (startsWithKind(r.cod, data::kAssets) || startsWithKind(r.cod, data::kLiabilities)) &&
+         return (data::isAccountOfKind(r.cod, data::kAssets) ||
+                 data::isAccountOfKind(r.cod, data::kLiabilities)) &&
                 cash(r);
        },
        1, false},
       {QStringLiteral("AKTIVA (Obligationen, Wertpapieren usw."),
        [](const data::JournalEntry& r) {
-         return startsWithKind(r.cod, data::kAssets) && !data::isCashGroup(r.cod);
+         return data::isAccountOfKind(r.cod, data::kAssets) && !data::isCashGroup(r.cod);
        },
        -1, false},
       {QStringLiteral("PASSIVA (Aufgenommene Darlehen und Rückstellungen als Verbindlichkeiten)"),
-       [](const data::JournalEntry& r) { return startsWithKind(r.cod, data::kLiabilities); }, -1, false},
+       [](const data::JournalEntry& r) { return data::isAccountOfKind(r.cod, data::kLiabilities); }, -1,
+       false},
   };
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "core/data/accountcode.h"
 #include "core/data/cp1252.h"
 #include "core/statement/error.h"
 
@@ -39,8 +40,6 @@ Figure minus(const Figure& a, const Figure& b) {
 Figure plus(const Figure& a, const Figure& b) {
   return {plus(a.opening, b.opening), plus(a.closing, b.closing)};
 }
-
-constexpr std::string_view kCashGroups[] = {" C01", " C02", " C03", " C04"};
 
 // Codes are read without trailing blanks; the keys are the field's first characters as stored.
 std::string padded(std::string_view code) {
@@ -84,18 +83,13 @@ std::vector<BalanceGroup> shownGroups(AccountKind kind, const data::Entries& jou
 
 std::string groupCode(std::string_view code) { return padded(code).substr(0, 4); }
 
-bool isCashCode(std::string_view code) {
-  return std::any_of(std::begin(kCashGroups), std::end(kCashGroups),
-                     [code](std::string_view g) { return code.starts_with(g); });
-}
-
 std::optional<std::string> selectedCode(AccountKind kind, const data::JournalEntry& entry) {
   switch (kind) {
     case AccountKind::Liquid:
-      if (isCashCode(entry.codd)) return padded(entry.codd);
+      if (data::isCashAccount(entry.codd)) return padded(entry.codd);
       break;
     case AccountKind::OtherAsset:
-      if (entry.cod.starts_with(" C") && !isCashCode(entry.cod)) return padded(entry.cod);
+      if (entry.cod.starts_with(" C") && !data::isCashAccount(entry.cod)) return padded(entry.cod);
       break;
     case AccountKind::Liability:
       if (entry.cod.starts_with(" P")) return padded(entry.cod);

@@ -21,9 +21,6 @@ enum class AccountKind {
   Liability,   // COD " P..", by COD
 };
 
-// Whether a code begins with " C01", " C02", " C03" or " C04": a cash account.
-bool isCashCode(std::string_view code);
-
 // The main group of a code as every statement keys and shows it: its first four characters
 // after padding to six, so a short code " C5" has the group " C5 ".
 std::string groupCode(std::string_view code);

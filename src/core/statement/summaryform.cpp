@@ -15,10 +15,6 @@ using namespace detail;
 using data::JournalEntry;
 using print::PageEngine;
 
-bool kindIs(const std::string& code, char kind) {
-  return code.size() >= 2 && code[0] == ' ' && code[1] == kind;
-}
-
 struct Section {
   QString title;
   std::function<bool(const JournalEntry&)> select;
@@ -26,26 +22,33 @@ struct Section {
 };
 
 std::vector<Section> sections(const QString& year) {
-  const auto cash = [](const JournalEntry& r) { return isCashCode(r.codd); };
+  const auto cash = [](const JournalEntry& r) { return data::isCashAccount(r.codd); };
   const auto plus = [](const JournalEntry&) { return 1; };
   const auto minus = [](const JournalEntry&) { return -1; };
   return {
       {QStringLiteral("Kassastand am 01.01.") + year + QStringLiteral(" (Übertrag Vorjahr)"),
        [](const JournalEntry& r) { return r.cod == r.codd; },
-       [](const JournalEntry& r) { return isCashCode(r.cod) ? 1 : -1; }},
+       [](const JournalEntry& r) { return data::isCashAccount(r.cod) ? 1 : -1; }},
       {QStringLiteral("Einnahmen"),
-       [cash](const JournalEntry& r) { return kindIs(r.cod, data::kIncome) && cash(r); }, plus},
+       [cash](const JournalEntry& r) { return data::isAccountOfKind(r.cod, data::kIncome) && cash(r); },
+       plus},
       {QStringLiteral("Ausgaben"),
-       [cash](const JournalEntry& r) { return kindIs(r.cod, data::kExpense) && cash(r); }, plus},
+       [cash](const JournalEntry& r) { return data::isAccountOfKind(r.cod, data::kExpense) && cash(r); },
+       plus},
       {QStringLiteral("Weitere flüssige Mittel"),
        [cash](const JournalEntry& r) {
-         return (kindIs(r.cod, data::kAssets) || kindIs(r.cod, data::kLiabilities)) && cash(r);
+         return (data::isAccountOfKind(r.cod, data::kAssets) ||
+                 data::isAccountOfKind(r.cod, data::kLiabilities)) &&
+                cash(r);
        },
        plus},
       {QStringLiteral("AKTIVA (Obligationen, Wertpapieren usw."),
-       [](const JournalEntry& r) { return kindIs(r.cod, data::kAssets) && !isCashCode(r.cod); }, minus},
+       [](const JournalEntry& r) {
+         return data::isAccountOfKind(r.cod, data::kAssets) && !data::isCashAccount(r.cod);
+       },
+       minus},
       {QStringLiteral("PASSIVA (Aufgenommene Darlehen und Rückstellungen als Verbindlichkeiten)"),
-       [](const JournalEntry& r) { return kindIs(r.cod, data::kLiabilities); }, minus},
+       [](const JournalEntry& r) { return data::isAccountOfKind(r.cod, data::kLiabilities); }, minus},
   };
 }
 

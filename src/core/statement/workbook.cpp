@@ -26,8 +26,6 @@ QString code(std::string_view bytes) {
 
 double euro(int64_t cents) { return static_cast<double>(cents) / 100.0; }
 
-bool kindIs(const std::string& c, char kind) { return c.size() >= 2 && c[0] == ' ' && c[1] == kind; }
-
 struct Section {
   QString label;
   bool (*select)(const JournalEntry&);
@@ -36,11 +34,15 @@ struct Section {
 };
 
 const Section kSections[] = {
-    {QStringLiteral("KONTOBEWEGUNG"), [](const JournalEntry& r) { return isCashCode(r.codd); }, true, false},
+    {QStringLiteral("KONTOBEWEGUNG"), [](const JournalEntry& r) { return data::isCashAccount(r.codd); }, true,
+     false},
     {QStringLiteral("OBLIGATIONEN-WERTPAPIERE"),
-     [](const JournalEntry& r) { return kindIs(r.cod, data::kAssets) && !isCashCode(r.cod); }, false, true},
+     [](const JournalEntry& r) {
+       return data::isAccountOfKind(r.cod, data::kAssets) && !data::isCashAccount(r.cod);
+     },
+     false, true},
     {QStringLiteral("AUFGENOMMENE DARLEHEN"),
-     [](const JournalEntry& r) { return kindIs(r.cod, data::kLiabilities); }, false, true},
+     [](const JournalEntry& r) { return data::isAccountOfKind(r.cod, data::kLiabilities); }, false, true},
 };
 
 struct Sums {

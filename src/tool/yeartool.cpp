@@ -123,7 +123,9 @@ int runBackupCommand(const QStringList& args, QString& out, QString& err) {
       years::saveYearTo(source, name, plan, QDir(call.folder).absolutePath().toStdString());
     } catch (const years::Error& e) {
       err += QStringLiteral("kolvtool: ") + QString::fromUtf8(e.what()) + u'\n';
-      return 2;
+      // A failed write is no bad call.
+      const bool failed = e.code() == years::ErrorCode::Io || e.code() == years::ErrorCode::Locked;
+      return failed ? 1 : 2;
     } catch (const std::exception& e) {
       err += QStringLiteral("kolvtool: ") + QString::fromUtf8(e.what()) + u'\n';
       return 1;

@@ -11,8 +11,6 @@ enum class ErrorCode {
   BadDate,      // typed text that is no date
   BadPlanText,  // a standard plan text file that cannot be read
   Locked,       // another process holds the table
-  BadYear,      // a year that is not four digits
-  NoFreeName,   // no free file name for another pair of a year
   UnreadableAmount,  // an amount field of a journal row holds text that is no number
 };
 

@@ -11,8 +11,8 @@
 #include "core/data/indexrebuild.h"
 #include "core/data/yearfiles.h"
 #include "core/util/datafolder.h"
+#include "core/years/error.h"
 #include "core/years/folderchange.h"
-#include "dbase/error.h"
 #include "dbase/paths.h"
 #include "dbase/table.h"
 
@@ -52,9 +52,7 @@ std::string labelOf(std::string_view name) {
   return label;
 }
 
-[[noreturn]] void ioFailure(const std::string& utf8Message) {
-  throw dbase::Error(dbase::ErrorCode::Io, utf8Message);
-}
+[[noreturn]] void ioFailure(const std::string& utf8Message) { throw Error(ErrorCode::Io, utf8Message); }
 
 // The .dbf and, where it exists, the .mdx of a table.
 std::vector<std::string> tableFiles(const std::string& dbfPath) {

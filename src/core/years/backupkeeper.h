@@ -30,7 +30,7 @@ std::string deletedBackupRoot(const std::string& dataFolder);
 
 // Copies the named tables of the data folder (.dbf and .mdx, as far as they exist) into a new
 // folder and prunes the old ones; returns the folder (an existing one when it holds the same
-// bytes). Throws dbase::Error (Io) with a German message when none of them exists or a copy
+// bytes). Throws years::Error (Io) with a German message when none of them exists or a copy
 // fails; nothing is left of an incomplete copy.
 std::string backupTables(const std::string& dataFolder, const std::vector<std::string>& tableNames,
                          const std::string& label, const QDateTime& now = QDateTime::currentDateTime(),

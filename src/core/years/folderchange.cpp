@@ -16,7 +16,7 @@
 #include "core/data/cp1252.h"
 #include "core/util/datafolder.h"
 #include "core/years/backupkeeper.h"
-#include "dbase/error.h"
+#include "core/years/error.h"
 #include "dbase/fileio.h"
 #include "dbase/paths.h"
 #include "dbase/table.h"
@@ -36,7 +36,7 @@ std::string withSlash(std::string folder) {
 }
 
 [[noreturn]] void ioFailure(const std::string& what, const std::string& path, int error) {
-  throw dbase::Error(dbase::ErrorCode::Io, what + " " + path + ": " + util::systemErrorText(error) + ".");
+  throw Error(ErrorCode::Io, what + " " + path + ": " + util::systemErrorText(error) + ".");
 }
 
 bool exists(const std::string& path) {
@@ -76,7 +76,7 @@ std::vector<Step> readList(const std::string& path) {
 }
 
 // Carries out a written list; steps already done are passed over, so it can run again.
-// Returns the names it changed; throws dbase::Error (Io) on the first step that fails.
+// Returns the names it changed; throws years::Error (Io) on the first step that fails.
 std::vector<std::string> applyList(const std::string& folder, const std::vector<Step>& steps) {
   const std::string staging = folder + kStagingFolderName + "/";
   std::vector<std::string> changed;
@@ -152,7 +152,7 @@ FolderChange::~FolderChange() {
 
 std::string FolderChange::stageTable(const std::string& dbfName) {
   if (dbfName.empty() || dbfName.find('/') != std::string::npos)
-    throw dbase::Error(dbase::ErrorCode::BadArgument, "Kein Tabellenname: " + dbfName);
+    throw Error(ErrorCode::BadName, "Kein Tabellenname: " + dbfName);
   staged_.push_back(dbfName);
   return staging_ + dbfName;
 }
@@ -166,7 +166,7 @@ void FolderChange::commit() {
   for (const std::string& name : staged_) {
     const std::string stagedPath = staging_ + name;
     if (!dbase::fileExists(stagedPath))
-      throw dbase::Error(dbase::ErrorCode::Io, "Die neue Tabelle " + folder_ + name + " wurde nicht geschrieben.");
+      throw Error(ErrorCode::Io, "Die neue Tabelle " + folder_ + name + " wurde nicht geschrieben.");
     const std::string newIndex = existingName(staging_, indexNameFor(name));
     const std::string oldIndex = existingName(folder_, indexNameFor(name));
     const std::string oldTable = existingName(folder_, name);
@@ -206,8 +206,8 @@ void FolderChange::commit() {
     held.push_back(fd);
     if (!dbase::tryLockTable(fd, dbase::LockKind::Exclusive)) {
       releaseAll();
-      throw dbase::Error(dbase::ErrorCode::Locked,
-                         "Die Tabelle " + path + " wird gerade von einem anderen Programm benutzt.");
+      throw Error(ErrorCode::Locked,
+                  "Die Tabelle " + path + " wird gerade von einem anderen Programm benutzt.");
     }
   }
 
@@ -239,12 +239,12 @@ void FolderChange::commit() {
   try {
     applyList(folder_, steps);
     completeStagedChange(folder_);
-  } catch (const dbase::Error& e) {
+  } catch (const std::exception& e) {
     releaseAll();
-    throw dbase::Error(dbase::ErrorCode::Io,
-                       std::string(e.what()) +
-                           " Die Änderung wird beim nächsten Start des Programms oder von kolvtool zu Ende "
-                           "geführt.");
+    throw Error(ErrorCode::Io,
+                std::string(e.what()) +
+                    " Die Änderung wird beim nächsten Start des Programms oder von kolvtool zu Ende "
+                    "geführt.");
   }
   releaseAll();
 }

@@ -25,7 +25,7 @@ inline constexpr const char* kChangeListName = ".kolv-neu.fertig";
 class FolderChange {
  public:
   // Finishes or discards what an earlier run left in the folder, then makes the staging folder.
-  // Throws dbase::Error (Io) with a German message when the folder cannot be written.
+  // Throws years::Error (Io) with a German message when the folder cannot be written.
   explicit FolderChange(std::string folder);
   ~FolderChange();  // a change not committed is discarded: its staging folder is removed
   FolderChange(const FolderChange&) = delete;
@@ -42,7 +42,7 @@ class FolderChange {
   void removeTable(const std::string& dbfName);
 
   // Makes the staged tables durable and puts them in place. Refuses, with nothing changed, while
-  // another process has a table open that the change replaces or removes (dbase::Error Locked).
+  // another process has a table open that the change replaces or removes (years::Error Locked).
   // A failure after the list is written leaves the rest of the change to the next run, which
   // the message says.
   void commit();
@@ -75,7 +75,7 @@ Leftovers finishInterruptedChanges(const std::string& dataFolder);
 std::string leftoversMessage(const Leftovers& leftovers);
 
 // Durable file work: a byte copy written and synchronised (into a folder that is itself renamed
-// into place when complete), the synchronisation of a file or a folder. Throw dbase::Error (Io)
+// into place when complete), the synchronisation of a file or a folder. Throw years::Error (Io)
 // with a German message.
 void copyFileDurably(const std::string& from, const std::string& to);
 void syncFile(const std::string& path);

@@ -5,12 +5,12 @@
 
 #include "core/data/accountcode.h"
 #include "core/data/datetext.h"
-#include "core/data/error.h"
 #include "core/data/indexrebuild.h"
 #include "core/data/journaltable.h"
 #include "core/data/plantable.h"
 #include "core/data/tablefields.h"
 #include "core/data/yearfiles.h"
+#include "core/years/error.h"
 #include "core/years/folderchange.h"
 #include "dbase/paths.h"
 
@@ -24,22 +24,21 @@ bool isYearText(const std::string& text) {
 std::optional<NewYear> nextYearNames(const util::ProgramValues& values, const std::string& year,
                                      std::string* missing) {
   if (!isYearText(year))
-    throw data::Error(data::ErrorCode::BadYear,
-                      "Geben Sie das Jahr vierstellig ein (zum Beispiel 2025); es wurde kein Jahr angelegt.");
+    throw Error(ErrorCode::BadYear,
+                "Geben Sie das Jahr vierstellig ein (zum Beispiel 2025); es wurde kein Jahr angelegt.");
   const int sequence = nextSequence(values.dataFolder, year);
   // The file names hold two digits for the sequence number.
   if (sequence > 99)
-    throw data::Error(data::ErrorCode::NoFreeName,
-                      "Für das Jahr " + year +
-                          " gibt es bereits 99 Rechnungsjahre; ein weiteres kann "
-                          "nicht angelegt werden.");
+    throw Error(ErrorCode::NoFreeName, "Für das Jahr " + year +
+                                           " gibt es bereits 99 Rechnungsjahre; ein weiteres kann "
+                                           "nicht angelegt werden.");
   const std::string nn = data::twoDigits(sequence);
   const NewYear names{"kr" + year + nn, "kw" + year + nn};
   for (const std::string& stem : {names.journalStem, names.planStem}) {
     for (const char* extension : {".dbf", ".mdx"}) {
       if (dbase::fileExists(dbase::resolveCaseInsensitive(values.dataFolder, stem + extension)))
-        throw data::Error(data::ErrorCode::NoFreeName,
-                          "Die Datei " + stem + extension + " besteht bereits; es wurde kein Jahr angelegt.");
+        throw Error(ErrorCode::NoFreeName,
+                    "Die Datei " + stem + extension + " besteht bereits; es wurde kein Jahr angelegt.");
     }
   }
 

@@ -27,14 +27,14 @@ bool isYearText(const std::string& text);
 // Creates kr<year><NN>.dbf and kw<year><NN>.dbf from the templates: NN follows every file of
 // that year in the data folder; the journal gets one entry (number 1, dated today). The
 // templates' indexes are rebuilt first. Returns nullopt and sets missing when a template is
-// absent. Throws data::Error for a year that is not four digits, when the year already has 99
+// absent. Throws years::Error for a year that is not four digits, when the year already has 99
 // pairs, or when a file of that name exists; nothing is created or replaced then. The four files
 // are put in place together (FolderChange); the caller holds the data folder's lock.
 std::optional<NewYear> createYear(const util::ProgramValues& values, const std::string& year,
                                   std::string* missing = nullptr);
 
 // The checks and names of createYear without writing the pair: the templates' indexes are
-// rebuilt; nullopt and missing set when a template is absent; data::Error as createYear.
+// rebuilt; nullopt and missing set when a template is absent; years::Error as createYear.
 std::optional<NewYear> nextYearNames(const util::ProgramValues& values, const std::string& year,
                                      std::string* missing = nullptr);
 // A new journal at path: a full copy of the data folder's template journal, opened exclusively

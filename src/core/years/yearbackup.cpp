@@ -143,10 +143,8 @@ void saveYearTo(const std::string& sourceFolder, const std::string& journalName,
       dbase::Table::copyWithoutIndex(sources[i], change.stageTable(finalName));
     }
     change.commit();
-  } catch (const Error&) {
-    throw;
   } catch (const std::exception& e) {
-    throw dbase::Error(dbase::ErrorCode::Io, change.explain(e) + " Das Jahr wurde nicht gesichert.");
+    throw Error(ErrorCode::Io, change.explain(e) + " Das Jahr wurde nicht gesichert.");
   }
 }
 

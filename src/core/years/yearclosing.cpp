@@ -16,6 +16,7 @@
 #include "core/data/yearfiles.h"
 #include "core/online/serversettings.h"
 #include "core/statement/balance.h"
+#include "core/years/error.h"
 #include "core/years/folderchange.h"
 #include "core/years/newyear.h"
 #include "dbase/paths.h"
@@ -138,9 +139,9 @@ data::Entries carryForwardEntries(const data::Entries& sourceJournal, const data
       const std::string code = trimRight(account.key);
       const int64_t balance = account.sums.closingNet();
       if (balance > data::kMaxAmountCents || balance < -data::kMaxAmountCents) {
-        throw dbase::Error(dbase::ErrorCode::BadValue, "Der Saldo des Kontos " + data::cp1252ToUtf8(code) +
-                                                           " (" + data::formatAmount(balance).toStdString() +
-                                                           ") ist zu groß für die Tabelle.");
+        throw Error(ErrorCode::TooLarge, "Der Saldo des Kontos " + data::cp1252ToUtf8(code) + " (" +
+                                             data::formatAmount(balance).toStdString() +
+                                             ") ist zu groß für die Tabelle.");
       }
       data::JournalEntry e;
       e.datum = dbase::Date{targetYear, 1, 1};
@@ -273,7 +274,7 @@ CarryResult applyClosing(const CarryPlan& plan, util::Prompter& prompter) {
       }
       change.commit();
     } catch (const std::exception& e) {
-      throw dbase::Error(dbase::ErrorCode::Io, change.explain(e));
+      throw Error(ErrorCode::Io, change.explain(e));
     }
   } catch (const std::exception& e) {
     prompter.showError(failureText(e) + QStringLiteral("\n\nDer Jahresabschluss wurde abgebrochen; das neue Jahr ") +
@@ -321,7 +322,7 @@ CarryResult applyIntoExisting(const CarryPlan& plan, util::Prompter& prompter) {
       }
       change.commit();
     } catch (const std::exception& e) {
-      throw dbase::Error(dbase::ErrorCode::Io, change.explain(e));
+      throw Error(ErrorCode::Io, change.explain(e));
     }
   } catch (const std::exception& e) {
     prompter.showError(failureText(e) + QStringLiteral("\n\nDer Übertrag wurde abgebrochen; das Jahr ") +

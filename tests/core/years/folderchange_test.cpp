@@ -13,7 +13,7 @@
 #include "core/data/plantable.h"
 #include "core/years/backupkeeper.h"
 #include "core/years/yearlist.h"
-#include "dbase/error.h"
+#include "core/years/error.h"
 #include "dbase/table.h"
 #include "support/yearfixture.h"
 
@@ -87,8 +87,8 @@ TEST(FolderChange, ATableHeldElsewhereIsNotReplaced) {
     try {
       change.commit();
       ADD_FAILURE() << "committed over a held table";
-    } catch (const dbase::Error& e) {
-      EXPECT_EQ(e.code(), dbase::ErrorCode::Locked);
+    } catch (const years::Error& e) {
+      EXPECT_EQ(e.code(), years::ErrorCode::Locked);
       EXPECT_NE(std::string(e.what()).find("wird gerade von einem anderen Programm benutzt"), std::string::npos);
     }
   }

@@ -374,7 +374,7 @@ TEST(YearDelete, AHeldJournalDeletesNothing) {
   Fixture f;
   const auto held = dbase::Table::open(f.folder.file("kr202301.dbf"), dbase::OpenMode::Shared);
   const std::map<std::string, std::string> before = folderBytes(f.folder.values.dataFolder);
-  EXPECT_THROW(years::deleteYear(f.folder.values.dataFolder, "kr202301.dbf"), dbase::Error);
+  EXPECT_THROW(years::deleteYear(f.folder.values.dataFolder, "kr202301.dbf"), years::Error);
   EXPECT_EQ(folderBytes(f.folder.values.dataFolder), before);
 }
 

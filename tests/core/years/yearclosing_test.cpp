@@ -14,7 +14,7 @@
 #include "core/util/scriptedprompter.h"
 #include "core/years/yearclosing.h"
 #include "core/years/yearlist.h"
-#include "dbase/error.h"
+#include "core/years/error.h"
 #include "dbase/paths.h"
 #include "dbase/table.h"
 #include "support/printfixture.h"
@@ -490,7 +490,7 @@ TEST_F(YearClosing, BackupCopiesThePairAndKeepsTheNewestTwenty) {
   EXPECT_EQ(kept[19], "2030-05-06_070809_kr202301_2");
   EXPECT_EQ(kept[20], "eigene Sicherung");
 
-  EXPECT_THROW(years::backupYearPair(folder.values.dataFolder, "kr209901.dbf", now), dbase::Error);
+  EXPECT_THROW(years::backupYearPair(folder.values.dataFolder, "kr209901.dbf", now), years::Error);
   EXPECT_FALSE(fs::exists(root + "/2030-05-06_070809_kr209901"));
 }
 

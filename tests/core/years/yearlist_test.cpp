@@ -7,7 +7,7 @@
 #include <QFile>
 
 #include "core/data/cp1252.h"
-#include "core/data/error.h"
+#include "core/years/error.h"
 #include "core/years/newyear.h"
 #include "dbase/paths.h"
 #include "support/yearfixture.h"
@@ -93,8 +93,8 @@ TEST(NewYear, RefusedYearsCreateAndReplaceNothing) {
     try {
       years::createYear(folder.values, year);
       ADD_FAILURE() << "created";
-    } catch (const data::Error& e) {
-      EXPECT_EQ(e.code(), std::string(year) == "2024" ? data::ErrorCode::NoFreeName : data::ErrorCode::BadYear);
+    } catch (const years::Error& e) {
+      EXPECT_EQ(e.code(), std::string(year) == "2024" ? years::ErrorCode::NoFreeName : years::ErrorCode::BadYear);
       EXPECT_FALSE(std::string(e.what()).empty());
     }
     EXPECT_EQ(folderFiles(folder), before);

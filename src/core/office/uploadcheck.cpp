@@ -24,13 +24,11 @@ using statement::AccountKind;
 // Entry numbers named in a finding; the rest are counted.
 constexpr size_t kNumbersShown = 10;
 
-QString text(std::string_view bytes) { return data::fromCp1252(bytes); }
-
 // " E0101" as the user types it, "E0101"; a code without the leading blank as it stands.
 QString shownCode(std::string_view code) {
   if (code.empty()) return QStringLiteral("(leer)");
-  if (code.front() == ' ' && code.size() > 1) return text(data::editText(code)).trimmed();
-  return text(code).trimmed();
+  if (code.front() == ' ' && code.size() > 1) return data::fromCp1252(data::editText(code)).trimmed();
+  return data::fromCp1252(code).trimmed();
 }
 
 // Uploads carry no index and may lie where this user cannot write: the rows are read as they are.
@@ -131,7 +129,7 @@ class Checker {
   // Each of parish, place and deanery from the plan's header record, else from "info.txt".
   void takeParish(const data::PlanRecord* header, const std::optional<UploadInfo>& info) {
     const auto pick = [](const std::string* fromPlan, const QString* fromInfo) {
-      const QString value = fromPlan ? text(*fromPlan).trimmed() : QString();
+      const QString value = fromPlan ? data::fromCp1252(*fromPlan).trimmed() : QString();
       return value.isEmpty() && fromInfo ? fromInfo->trimmed() : value;
     };
     s_.parish = pick(header ? &header->text : nullptr, info ? &info->parish : nullptr);
@@ -199,7 +197,7 @@ class Checker {
       if (net.opening >= 0 && net.closing >= 0) continue;
       Finding& f = add(FindingKind::NegativeCash);
       QString account = QStringLiteral("Kassa ") + shownCode(g.key);
-      const QString name = text(plan.linkedText(g.key)).trimmed();
+      const QString name = data::fromCp1252(plan.linkedText(g.key)).trimmed();
       if (!name.isEmpty()) account += QStringLiteral(" (") + name + u')';
       f.figures = {account + QStringLiteral(": 1.1. "), Amount{net.opening}, QStringLiteral(", 31.12. "),
                    Amount{net.closing}};
@@ -252,13 +250,14 @@ class Checker {
     for (const auto& [code, name] : wanted) {
       const auto it = own.find(code);
       if (it == own.end())
-        missing << text(code) + u' ' + text(name);
+        missing << data::fromCp1252(code) + u' ' + data::fromCp1252(name);
       else if (it->second != name)
-        renamed << text(code) + QStringLiteral(" \u201E") + text(it->second) +
-                       QStringLiteral("\u201C statt \u201E") + text(name) + QStringLiteral("\u201C");
+        renamed << data::fromCp1252(code) + QStringLiteral(" \u201E") + data::fromCp1252(it->second) +
+                       QStringLiteral("\u201C statt \u201E") + data::fromCp1252(name) +
+                       QStringLiteral("\u201C");
     }
     for (const auto& [code, name] : own)
-      if (!wanted.contains(code)) extra << text(code) + u' ' + text(name);
+      if (!wanted.contains(code)) extra << data::fromCp1252(code) + u' ' + data::fromCp1252(name);
     if (missing.isEmpty() && extra.isEmpty() && renamed.isEmpty()) return;
     QStringList parts;
     parts << (language == data::PlanLanguage::Italian ? QStringLiteral("italienischer Plan")

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/data/amount.h"
+#include "core/data/cp1252.h"
 #include "core/print/rounding.h"
 #include "core/statement/balance.h"
 #include "core/statement/formlines.h"
@@ -86,7 +87,7 @@ class AssetPageDrawer {
   void drawColumnHeads() {
     tableTop_ = ruleY();
     tableRule();
-    const QString year = text(source_.title.year);
+    const QString year = data::fromCp1252(source_.title.year);
     e_.text(col1_ + step_, e_.linePos, QStringLiteral("     Stand vom 01.01.") + year);
     e_.text(col2_ + step_, e_.linePos, QStringLiteral("     Stand vom 31.12.") + year);
     rowRule();
@@ -143,7 +144,7 @@ class AssetPageDrawer {
 
   bool groupRows(AccountKind kind, const std::vector<BalanceGroup>& groups) {
     for (const BalanceGroup& g : groups) {
-      if (!row(text(g.label), assetPageFigure(kind, g))) return false;
+      if (!row(data::fromCp1252(g.label), assetPageFigure(kind, g))) return false;
     }
     return true;
   }

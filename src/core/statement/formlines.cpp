@@ -5,8 +5,6 @@
 
 namespace statement::detail {
 
-QString text(std::string_view bytes) { return data::fromCp1252(bytes); }
-
 QString capitals(std::string_view bytes) { return data::fromCp1252(data::upperCp1252(bytes)); }
 
 void advance(print::PageEngine& e, int lines) { e.linePos += lines * e.lineStep(); }
@@ -34,7 +32,8 @@ void drawFormHead(print::PageEngine& e, const FormTitle& title, const QString& f
                   const QString& caption, int linesAfter) {
   e.setSize(12);
   e.setBold(true);
-  e.text(e.xLeft, e.linePos, cut(e, QStringLiteral("Ort: ") + text(title.place), e.xExpense - e.xLeft));
+  e.text(e.xLeft, e.linePos,
+         cut(e, QStringLiteral("Ort: ") + data::fromCp1252(title.place), e.xExpense - e.xLeft));
   advance(e, 1);
   // A long parish name stops short of the form number.
   const int room = e.xExpense - e.textWidth(formNumber + QStringLiteral("  ")) - e.xLeft;

@@ -10,8 +10,7 @@
 
 namespace statement::detail {
 
-// Windows-1252 text for the page, and in capitals as Windows writes them.
-QString text(std::string_view bytes);
+// Windows-1252 text in capitals as Windows writes them, for the page.
 QString capitals(std::string_view bytes);
 
 // Adds n line steps of the current font to the line position.

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "core/data/accountcode.h"
+#include "core/data/cp1252.h"
 #include "core/statement/balance.h"
 #include "core/statement/formlines.h"
 #include "core/statement/forms.h"
@@ -53,7 +54,9 @@ std::vector<Section> sections(const QString& year) {
 }
 
 // A code as printed: without its leading blank.
-QString shownCode(std::string_view code) { return text(code.starts_with(' ') ? code.substr(1) : code); }
+QString shownCode(std::string_view code) {
+  return data::fromCp1252(code.starts_with(' ') ? code.substr(1) : code);
+}
 
 // The plan holds codes without trailing blanks: a padded group code finds its record unpadded.
 std::string_view lookupKey(std::string_view code) {
@@ -71,7 +74,7 @@ class SummaryDrawer {
     e_.setBold(false);
     amountRoom_ = e_.textWidth(QStringLiteral("100.000.000.000"));
     e_.surface().clear();
-    const QString year = text(source_.title.year);
+    const QString year = data::fromCp1252(source_.title.year);
     if (breakdown_)
       drawFormHead(e_, source_.title, QStringLiteral("(Formular 3 von 4)"),
                    QStringLiteral("SPEZIFIZIERUNG DER EINZELNEN GRUPPEN-POSTEN Jahr - ") + year, 2);
@@ -125,7 +128,9 @@ class SummaryDrawer {
         e_.setBold(true);
         if (e_.ensureRoom())
           e_.text(e_.xLeft, e_.linePos,
-                  cut(e_, shownCode(key) + QStringLiteral(" - ") + text(source_.plan.mainGroupText(lookupKey(key))),
+                  cut(e_,
+                      shownCode(key) + QStringLiteral(" - ") +
+                          data::fromCp1252(source_.plan.mainGroupText(lookupKey(key))),
                       e_.xExpense - e_.xLeft));
         e_.setBold(false);
       }
@@ -175,8 +180,8 @@ class SummaryDrawer {
     const int64_t net = e_.subGroupSum.diff();
     if (net == 0) return;
     e_.setBold(false);
-    const QString t =
-        filled(shownCode(account) + QStringLiteral(" ") + text(source_.plan.accountText(account)));
+    const QString t = filled(shownCode(account) + QStringLiteral(" ") +
+                             data::fromCp1252(source_.plan.accountText(account)));
     advance(e_, 1);
     if (!e_.ensureRoom()) return;
     e_.text(e_.xLeft, e_.linePos, t);
@@ -192,8 +197,8 @@ class SummaryDrawer {
       // Beside the group's last account line, clear of that account's amount.
       if (e_.ensureRoom()) drawAmount(e_, e_.xExpense, e_.xIncome + blank(e_), amount);
     } else {
-      const QString t =
-          filled(shownCode(key) + QStringLiteral(" ") + text(source_.plan.mainGroupText(last.cod)));
+      const QString t = filled(shownCode(key) + QStringLiteral(" ") +
+                               data::fromCp1252(source_.plan.mainGroupText(last.cod)));
       advance(e_, 1);
       totalLine(t, amount, e_.xIncome);
     }

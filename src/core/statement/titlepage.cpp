@@ -1,3 +1,4 @@
+#include "core/data/cp1252.h"
 #include "core/print/rounding.h"
 #include "core/statement/formlines.h"
 #include "core/statement/forms.h"
@@ -36,7 +37,7 @@ void drawTitlePage(print::PageEngine& e, const FormTitle& title) {
   const QString diocese = QStringLiteral("DIÖZESE LENDRIA");
   e.text(indent, e.linePos, diocese);
   const int versionLeft = indent + e.textWidth(diocese + QStringLiteral("  "));
-  const QString version = QStringLiteral("(") + text(title.version) + QStringLiteral(")");
+  const QString version = QStringLiteral("(") + data::fromCp1252(title.version) + QStringLiteral(")");
   e.text(versionLeft, e.linePos, version);
   // A long deanery stops two blanks after the version, as the form heads stop a long parish.
   const int deaneryRoom = right - versionLeft - e.textWidth(version + QStringLiteral("  "));
@@ -61,7 +62,7 @@ void drawTitlePage(print::PageEngine& e, const FormTitle& title) {
   advance(e, 4);
   e.text(indent, e.linePos, QStringLiteral("über die ordentliche Verwaltung der Pfarrei"));
   advance(e, 2);
-  e.text(indent, e.linePos, QStringLiteral("über das Jahr ") + text(title.year));
+  e.text(indent, e.linePos, QStringLiteral("über das Jahr ") + data::fromCp1252(title.year));
   advance(e, 8);
   e.text(indent, e.linePos, QStringLiteral("vom Vermögensverwaltungsrat der Pfarrei"));
   advance(e, 2);

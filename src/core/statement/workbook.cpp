@@ -16,12 +16,10 @@ using data::JournalEntry;
 
 constexpr int kOpeningMark = 2;
 
-QString text(std::string_view bytes) { return data::fromCp1252(bytes); }
-
 // Codes are read without trailing blanks; the balance groups pad them to six characters.
 QString code(std::string_view bytes) {
   while (!bytes.empty() && bytes.back() == ' ') bytes.remove_suffix(1);
-  return text(bytes);
+  return data::fromCp1252(bytes);
 }
 
 double euro(int64_t cents) { return static_cast<double>(cents) / 100.0; }
@@ -76,9 +74,9 @@ class Builder {
     const data::PlanRecord* header = plan_.headerRecord();
     const QStringList labels = {QStringLiteral("Pfarrei"), QStringLiteral("Ort"), QStringLiteral("Dekanat"),
                                 QStringLiteral("Rechnungsjahr")};
-    const QStringList values = {header ? text(header->text) : QString(),
-                                header ? text(header->texth) : QString(),
-                                header ? text(header->texta) : QString(), yearText};
+    const QStringList values = {header ? data::fromCp1252(header->text) : QString(),
+                                header ? data::fromCp1252(header->texth) : QString(),
+                                header ? data::fromCp1252(header->texta) : QString(), yearText};
     for (int i = 0; i < 4; ++i) {
       parish.set(i + 1, 1, labels[i]);
       parish.set(i + 1, 2, values[i]);
@@ -144,8 +142,8 @@ class Builder {
         if (r.eroeffnung == kOpeningMark) opening.add(r);
         const std::string bare = r.cod.starts_with(' ') ? r.cod.substr(1) : r.cod;
         accounts.set(accountRow_, 1, code(r.cod));
-        accounts.set(accountRow_, 2, text(markerOf(bare)));
-        accounts.set(accountRow_, 3, text(plan_.accountText(r.cod)));
+        accounts.set(accountRow_, 2, data::fromCp1252(markerOf(bare)));
+        accounts.set(accountRow_, 3, data::fromCp1252(plan_.accountText(r.cod)));
         accounts.set(accountRow_, 4, euro(sign * account.net()));
         accounts.set(accountRow_, 6, s.label);
         lastAccountRow_ = accountRow_;
@@ -161,8 +159,8 @@ class Builder {
       sectionSums.income += group.income;
       sectionSums.expense += group.expense;
       const std::string& lastCode = rows[i - 1]->cod;
-      accounts.set(groupRow, 1, text(key) + QStringLiteral("00"));
-      accounts.set(groupRow, 3, text(data::upperCp1252(plan_.mainGroupText(lastCode))));
+      accounts.set(groupRow, 1, data::fromCp1252(key) + QStringLiteral("00"));
+      accounts.set(groupRow, 3, data::fromCp1252(data::upperCp1252(plan_.mainGroupText(lastCode))));
       accounts.set(groupRow, 5, euro(sign * group.net()));
       accounts.set(groupRow, 6, s.label);
     }
@@ -175,7 +173,7 @@ class Builder {
     entries.set(row, 2, r.datum ? data::formatDate(*r.datum) : QString());
     entries.set(row, 3, code(r.cod));
     entries.set(row, 4, code(r.codd));
-    entries.set(row, 5, text(r.text));
+    entries.set(row, 5, data::fromCp1252(r.text));
     entries.set(row, 6, euro(s.exchanged ? r.ausgabe : r.einnahme));
     entries.set(row, 7, euro(s.exchanged ? r.einnahme : r.ausgabe));
     entries.set(row, 8, s.label);
@@ -192,7 +190,7 @@ class Builder {
       int records = 0;
       for (const BalanceGroup& g : groupsOf(kind, journal_, Grouping::MainGroup)) {
         carry.set(row, 1, code(g.lastCode));
-        carry.set(row, 2, text(plan_.accountText(g.firstCode)));
+        carry.set(row, 2, data::fromCp1252(plan_.accountText(g.firstCode)));
         carry.set(row, 3, euro(sign * g.sums.openingNet()));
         carry.set(row, 4, euro(sign * g.sums.closingNet()));
         ++row;

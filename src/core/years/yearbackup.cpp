@@ -26,7 +26,6 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-QString text(std::string_view cp1252) { return data::fromCp1252(cp1252); }
 QString upper(std::string_view cp1252) { return data::fromCp1252(data::upperCp1252(cp1252)); }
 
 // The four files a pair's stem stands for in a folder.
@@ -155,7 +154,7 @@ RestoreResult restoreYear(const std::string& dataFolder, const std::string& back
   const std::string b = chosen.filename().string();
   const std::string folder = chosen.parent_path().string() + "/";
   if (!isYearJournalName(b)) {
-    prompter.showMessage(QStringLiteral("Die Datei ") + text(b) +
+    prompter.showMessage(QStringLiteral("Die Datei ") + data::fromCp1252(b) +
                          QStringLiteral(" ist keine gesicherte Rechnungsdatei: ihr Name lautet KR, Jahr und "
                                         "Nummer, .DBF (zum Beispiel KR202301.DBF). ") +
                          kNothingRestored);
@@ -201,7 +200,7 @@ RestoreResult restoreYear(const std::string& dataFolder, const std::string& back
     const std::string year = digits.substr(0, 4);
     const int sequence = nextSequence(dataFolder, year);
     if (sequence > 99) {
-      prompter.showMessage(QStringLiteral("Für das Jahr ") + text(year) +
+      prompter.showMessage(QStringLiteral("Für das Jahr ") + data::fromCp1252(year) +
                            QStringLiteral(" gibt es bereits 99 Rechnungsjahre. ") + kNothingRestored);
       return result;
     }

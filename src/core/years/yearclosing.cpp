@@ -61,14 +61,12 @@ bool isYearLine(const YearLine& line) {
   return line.text.size() >= 7 && allDigits(line.year(), 4) && allDigits(line.sequence(), 2);
 }
 
-QString text(std::string_view cp1252) { return data::fromCp1252(cp1252); }
-
 QString failureText(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 const QString kNothingChanged = QStringLiteral("Es wurde nichts geändert.");
 
 void refuseSameYear(util::Prompter& prompter, std::string_view label) {
-  prompter.showMessage(QStringLiteral("Das Jahr ") + text(label) +
+  prompter.showMessage(QStringLiteral("Das Jahr ") + data::fromCp1252(label) +
                        QStringLiteral(" kann nicht in sich selbst übertragen werden. Wählen Sie als Quelle "
                                       "ein anderes Rechnungsjahr!"));
 }
@@ -189,8 +187,8 @@ void aimAt(CarryPlan& plan, const YearLine& target) {
 }
 
 void refuseNoYear(util::Prompter& prompter, std::string_view what) {
-  prompter.showMessage(QStringLiteral("Kein Rechnungsjahr: ") + text(what) + QStringLiteral(". ") +
-                       kNothingChanged);
+  prompter.showMessage(QStringLiteral("Kein Rechnungsjahr: ") + data::fromCp1252(what) +
+                       QStringLiteral(". ") + kNothingChanged);
 }
 
 }  // namespace
@@ -198,7 +196,7 @@ void refuseNoYear(util::Prompter& prompter, std::string_view what) {
 std::optional<CarryPlan> planYearClosing(const util::ProgramValues& values, const YearLine& source,
                                          util::Prompter& prompter) {
   if (!isYearLine(source) || std::stoi(source.year()) >= 9999) {
-    prompter.showMessage(QStringLiteral("Aus dem Jahr ") + text(lineLabel(source)) +
+    prompter.showMessage(QStringLiteral("Aus dem Jahr ") + data::fromCp1252(lineLabel(source)) +
                          QStringLiteral(" kann kein folgendes Rechnungsjahr eröffnet werden."));
     return std::nullopt;
   }
@@ -277,8 +275,9 @@ CarryResult applyClosing(const CarryPlan& plan, util::Prompter& prompter) {
       throw Error(ErrorCode::Io, change.explain(e));
     }
   } catch (const std::exception& e) {
-    prompter.showError(failureText(e) + QStringLiteral("\n\nDer Jahresabschluss wurde abgebrochen; das neue Jahr ") +
-                       text(journalName) + QStringLiteral(" wurde wieder entfernt."));
+    prompter.showError(failureText(e) +
+                       QStringLiteral("\n\nDer Jahresabschluss wurde abgebrochen; das neue Jahr ") +
+                       data::fromCp1252(journalName) + QStringLiteral(" wurde wieder entfernt."));
     result.outcome = CarryResult::Outcome::Failed;
     result.entriesWritten = 0;
     return result;
@@ -326,7 +325,7 @@ CarryResult applyIntoExisting(const CarryPlan& plan, util::Prompter& prompter) {
     }
   } catch (const std::exception& e) {
     prompter.showError(failureText(e) + QStringLiteral("\n\nDer Übertrag wurde abgebrochen; das Jahr ") +
-                       text(plan.targetLabel) + QStringLiteral(" ist unverändert."));
+                       data::fromCp1252(plan.targetLabel) + QStringLiteral(" ist unverändert."));
     result.outcome = CarryResult::Outcome::Failed;
     result.entriesWritten = 0;
     return result;
@@ -394,7 +393,7 @@ UpdateCheck checkCarryForward(const util::ProgramValues& values, const YearLine&
       // Not readable: the same message as a missing year.
     }
   }
-  prompter.showMessage(QStringLiteral("Kann das Jahr ") + text(check.sourceJournal) +
+  prompter.showMessage(QStringLiteral("Kann das Jahr ") + data::fromCp1252(check.sourceJournal) +
                        QStringLiteral(" nicht finden"));
   check.result = UpdateCheck::Result::SourceMissing;
   return check;

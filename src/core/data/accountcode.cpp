@@ -1,17 +1,11 @@
 #include "core/data/accountcode.h"
 
 #include "core/data/cp1252.h"
+#include "core/data/textslice.h"
 
 namespace data {
 
 namespace {
-
-// A code shorter than six characters (stored as typed when it is not in the plan) holds what its
-// characters hold: " E1" has the group key " E1" and the kind and main group "E1".
-std::string_view slice(std::string_view code, std::size_t from, std::size_t count) {
-  if (code.size() <= from) return {};
-  return code.substr(from, count);
-}
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -43,6 +37,8 @@ RecordType recordType(std::string_view code) {
   }
 }
 
+// A code shorter than six characters (stored as typed when it is not in the plan) holds what its
+// characters hold: " E1" has the group key " E1" and the kind and main group "E1".
 char kindLetter(std::string_view code) { return code.size() >= 2 ? code[1] : '\0'; }
 std::string_view mainGroup(std::string_view code) { return slice(code, 2, 2); }
 std::string_view subGroup(std::string_view code) { return slice(code, 4, 2); }

@@ -6,6 +6,7 @@
 #include "core/data/cp1252.h"
 #include "core/data/planedit.h"
 #include "core/data/tablefields.h"
+#include "core/data/textslice.h"
 #include "dbase/paths.h"
 
 namespace years {
@@ -19,10 +20,6 @@ constexpr std::string_view kNewSubGroupText = "Geben Sie hier die Untergruppe ei
 
 bool startsWith(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && text.substr(0, prefix.size()) == prefix;
-}
-
-std::string slice(std::string_view text, size_t from, size_t count) {
-  return text.size() <= from ? std::string() : std::string(text.substr(from, count));
 }
 
 // The kind text of a record: the letters of its code are tested for E, A, P and C in this
@@ -86,7 +83,7 @@ bool PlanEditor::showSubGroups() {
   if (!view_->hasCurrent()) return false;
   std::string cod = data::readText(view_->current(), pf::kCod);
   if (startsWith(cod, "CC")) cod = std::string(" ") + kind_ + "0101";
-  subGroupPrefix_ = std::string(" ") + kind_ + slice(cod, 2, 2);
+  subGroupPrefix_ = std::string(" ") + kind_ + std::string(data::mainGroup(cod));
   shown_ = Shown::SubGroups;
   restrict(subGroupPrefix_);
   title_ = titleOfFirst(pf::kTextH);
@@ -100,7 +97,7 @@ std::vector<PlanEditor::Row> PlanEditor::rows() {
   const size_t digits = shown_ == Shown::MainGroups ? 3 : 5;
   for (bool more = view_->first(); more; more = view_->next()) {
     const data::PlanRecord record = recordOf(view_->current());
-    result.push_back(Row{view_->recno(), slice(record.cod, 1, digits), record});
+    result.push_back(Row{view_->recno(), std::string(data::slice(record.cod, 1, digits)), record});
   }
   if (saved == 0 || !view_->gotoRecord(saved)) view_->first();
   return result;
@@ -155,7 +152,7 @@ bool PlanEditor::add(util::Prompter& prompter) {
   int last = 0;
   if (view_->last()) {
     const std::string cod = data::readText(view_->current(), pf::kCod);
-    const std::string digits = startsWith(cod, "H") ? slice(cod, 2, 2) : slice(cod, 4, 2);
+    const std::string_view digits = startsWith(cod, "H") ? data::mainGroup(cod) : data::subGroup(cod);
     if (digits.size() == 2 && std::isdigit(static_cast<unsigned char>(digits[0])) &&
         std::isdigit(static_cast<unsigned char>(digits[1])))
       last = (digits[0] - '0') * 10 + (digits[1] - '0');
@@ -163,7 +160,7 @@ bool PlanEditor::add(util::Prompter& prompter) {
     // An empty main group: its sub groups take the main group's own text.
     dbase::View lookup(table_);
     lookup.setOrder(std::string(pf::kCod));
-    if (lookup.findKey(std::string("H") + slice(prefix, 1, 3) + "00"))
+    if (lookup.findKey(std::string("H") + std::string(data::kindAndMain(prefix)) + "00"))
       rememberedTextH = data::readText(lookup.current(), pf::kText);
   }
   // Two digits hold the number; a hundredth would cut to the code of another group.
@@ -211,7 +208,7 @@ PlanEditor::InputEnd PlanEditor::finishInput(const std::string& text) {
     newMainGroupPending_ = false;
     change([&](dbase::Record& r) { writeTexts(r, true, true); });
     // Its first sub group, named at once.
-    const std::string prefix = " " + slice(cod, 1, 3);
+    const std::string prefix = " " + std::string(data::kindAndMain(cod));
     data::PlanRecord first;
     first.cod = prefix + "01";
     first.text = kNewSubGroupText;
@@ -231,7 +228,7 @@ PlanEditor::InputEnd PlanEditor::finishInput(const std::string& text) {
   if (startsWith(cod, "H")) {
     // A main group's text goes on into its sub groups.
     change([&](dbase::Record& r) { writeTexts(r, true, true); });
-    restrict(" " + slice(cod, 1, 3));
+    restrict(" " + std::string(data::kindAndMain(cod)));
     for (bool more = view_->first(); more; more = view_->next())
       change([&](dbase::Record& r) { writeTexts(r, false, true); });
     showMainGroups();
@@ -268,7 +265,7 @@ void PlanEditor::remove(util::Prompter& prompter) {
     return;
   beforeChange();
   view_->remove();
-  restrict(" " + slice(record.cod, 1, 3));
+  restrict(" " + std::string(data::kindAndMain(record.cod)));
   while (view_->first()) view_->remove();
   chooseKind(data::kExpense);
 }

@@ -13,6 +13,7 @@
 #include "core/data/journaltable.h"
 #include "core/data/plantable.h"
 #include "core/data/tablefields.h"
+#include "core/data/textslice.h"
 #include "core/data/yearfiles.h"
 #include "core/online/serversettings.h"
 #include "core/statement/balance.h"
@@ -32,11 +33,6 @@ using namespace data::literals;
 namespace {
 
 constexpr size_t kTextWidth = 63;  // TEXT of the journal
-
-std::string_view slice(std::string_view text, size_t from, size_t count) {
-  if (text.size() <= from) return {};
-  return text.substr(from, count);
-}
 
 bool allDigits(std::string_view s, size_t length) {
   return s.size() == length &&
@@ -117,12 +113,12 @@ std::string carryText(std::string_view sourceYear, std::string_view sourceSequen
 }
 
 std::string nameFromText(std::string_view text) {
-  return "kr" + std::string(slice(text, 9, 4)) + std::string(slice(text, 14, 2)) + ".dbf";
+  return "kr" + std::string(data::slice(text, 9, 4)) + std::string(data::slice(text, 14, 2)) + ".dbf";
 }
 
 std::optional<std::string> sourceJournalNamedIn(std::string_view text) {
-  const std::string_view year = slice(text, 9, 4);
-  const std::string_view sequence = slice(text, 14, 2);
+  const std::string_view year = data::slice(text, 9, 4);
+  const std::string_view sequence = data::slice(text, 14, 2);
   if (!allDigits(year, 4) || !allDigits(sequence, 2)) return std::nullopt;
   return journalName(year, sequence);
 }

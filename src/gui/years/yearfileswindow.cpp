@@ -22,6 +22,7 @@
 #include "gui/online/updatecheck.h"
 #include "gui/utilities/accessible.h"
 #include "gui/utilities/scalewindow.h"
+#include "gui/years/carryforwardpanel.h"
 
 namespace years {
 
@@ -60,7 +61,7 @@ YearFilesWindow::YearFilesWindow(util::ProgramValues& values, QWidget* parent)
   for (QLabel* l : captions) l->setFixedWidth(captionWidth);
   editPanel->hide();
   newYearModePanel->hide();
-  updatePanel->hide();
+  carry_->hide();
   showCover(true);
 }
 
@@ -111,7 +112,10 @@ std::vector<QLabel*> YearFilesWindow::buildEditPanel() {
   nj->addWidget(firstOpeningRadio);
   nj->addWidget(closeYearRadio);
   newYearModeCancelButton = button("newYearModeCancelButton", "Abbru&ch");
-  buildCarryControls(nj, panel);
+  carry_ = new CarryForwardPanel(values_, lines_);
+  carry_->addSourceChoiceTo(nj);
+  panel->insertWidget(0, carry_);  // at the top of the edit panel
+  wireCarryForward();
   nj->addWidget(newYearModeCancelButton);
   connect(firstOpeningRadio, &QRadioButton::toggled, this, [this](bool on) {
     if (on) chooseNewYearMode(0);
@@ -198,7 +202,7 @@ void YearFilesWindow::wireHelp(const std::function<void()>& showYearFilesHelp,
                                const std::function<void()>& showClosingHelp) {
   helpButton->setEnabled(true);
   connect(helpButton, &QPushButton::clicked, this, showYearFilesHelp);
-  connect(updateHelpButton, &QPushButton::clicked, this, showClosingHelp);
+  carry_->setHelp(showClosingHelp);
 }
 
 YearFilesWindow::~YearFilesWindow() = default;
@@ -232,7 +236,7 @@ void YearFilesWindow::showEvent(QShowEvent* event) {
 // Esc leaves what is being done: the panel open on the left, else the window, but only back to
 // the open year (without one the program would end).
 void YearFilesWindow::reject() {
-  if (updatePanel->isVisible()) {
+  if (carry_->isVisible()) {
     cancelUpdate();
     yearList->setFocus();
   } else if (newYearModePanel->isVisible()) {
@@ -355,7 +359,6 @@ void YearFilesWindow::openSelectedYear() {
 
 void YearFilesWindow::startNewYear() {
   online::checkForUpdate(values_, online::CheckMode::Quiet);
-  carryMode_ = 0;
   {
     const QSignalBlocker blocker(newYearMode_);
     newYearMode_->setExclusive(false);
@@ -364,12 +367,9 @@ void YearFilesWindow::startNewYear() {
     newYearMode_->setExclusive(true);
   }
   editPanel->show();
-  updatePanel->hide();
+  carry_->hide();
   showModeChoice(true);
-  for (QWidget* w : {static_cast<QWidget*>(sourceYearBox), static_cast<QWidget*>(sourceYearLabel),
-                     static_cast<QWidget*>(targetYearBox), static_cast<QWidget*>(targetYearLabel),
-                     static_cast<QWidget*>(carryOkButton)})
-    w->hide();
+  carry_->hideSourceChoice();
   newYearModePanel->show();
   newYearLabel->hide();
   newYearInput->hide();
@@ -382,11 +382,8 @@ void YearFilesWindow::startNewYear() {
 }
 
 void YearFilesWindow::cancelNewYearMode() {
-  carryMode_ = 0;
   newYearModePanel->hide();
-  for (QWidget* w : {static_cast<QWidget*>(targetYearBox), static_cast<QWidget*>(targetYearLabel),
-                     static_cast<QWidget*>(carryOkButton)})
-    w->hide();
+  carry_->hideTargetChoice();
   showModeChoice(true);
   editPanel->hide();
 }
@@ -395,9 +392,7 @@ void YearFilesWindow::chooseNewYearMode(int item) {
   if (item == 1 && !lines_.empty()) {
     // Closing a year: the user picks the year whose balances go into the following year.
     listPosition_ = std::max(0, yearList->currentRow());
-    carryMode_ = 0;
-    fillYearBox(sourceYearBox, listPosition_);
-    showChooseSource(false);
+    showSourceChoice(listPosition_, std::nullopt);
     return;
   }
   if (item == 1) {

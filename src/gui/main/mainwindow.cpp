@@ -52,12 +52,6 @@ namespace app {
 
 namespace {
 
-QLabel* label(const QString& text, QWidget* buddy) {
-  auto* l = new QLabel(text);
-  l->setBuddy(buddy);
-  return l;
-}
-
 QPushButton* button(const char* name, const char* caption, const char* hint = nullptr) {
   const QString text = QString::fromUtf8(caption);
   auto* b = util::named(new QPushButton(text), name, text);
@@ -146,7 +140,8 @@ MainWindow::MainWindow(const std::string& programFolder, QWidget* parent)
     orderBox->addItem(orderText(order));
   orderBox->setToolTip(QString::fromUtf8("Ändern der Reihenfolge"));
   connect(orderBox, &QComboBox::activated, this, [this] { changeOrder(); });
-  auto* orderLabel = label(QStringLiteral("Reihenfol&ge:"), orderBox);
+  auto* orderLabel = new QLabel(QStringLiteral("Reihenfol&ge:"));
+  orderLabel->setBuddy(orderBox);
   searchButton = button("searchButton", "&Suchen", "Suchen nach einem Begriff, Datum oder Nummer");
   connect(searchButton, &QPushButton::clicked, this, [this] { search(); });
   balanceButton = button("balanceButton", "&Vermögensstand");

@@ -3,23 +3,18 @@
 #include <array>
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QShortcut>
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -39,7 +34,7 @@
 #include "dbase/paths.h"
 #include "gui/bankimport/statementimportwindow.h"
 #include "gui/main/accountchoicewindow.h"
-#include "gui/main/overlayfield.h"
+#include "gui/main/entrypanel.h"
 #include "gui/main/searchwindow.h"
 #include "gui/online/updatecheck.h"
 #include "gui/online/uploadwindow.h"
@@ -56,12 +51,6 @@
 namespace app {
 
 namespace {
-
-QLabel* label(const QString& text, QWidget* buddy) {
-  auto* l = new QLabel(text);
-  l->setBuddy(buddy);
-  return l;
-}
 
 QPushButton* button(const char* name, const char* caption, const char* hint = nullptr) {
   const QString text = QString::fromUtf8(caption);
@@ -115,7 +104,9 @@ MainWindow::MainWindow(const std::string& programFolder, QWidget* parent)
   auto* body = new QVBoxLayout(bodyPanel);
   body->setContentsMargins(0, 0, 0, 0);
   auto* top = new QHBoxLayout;
-  top->addWidget(buildEntryPanel(), 1);
+  entry_ = new EntryPanel(values_, views_, logic_, this);
+  wireEntryPanel();
+  top->addWidget(entry_, 1);
   top->addWidget(buildButtonColumn());
   body->addLayout(top);
 
@@ -130,6 +121,7 @@ MainWindow::MainWindow(const std::string& programFolder, QWidget* parent)
   for (int c : {JournalModel::Betrag, JournalModel::Ea, JournalModel::Eroeffnung})
     journalGrid->setColumnHidden(c, true);
   journalGrid->installEventFilter(this);
+  entry_->setGrid(journalGrid);
   // Tab leaves the grid like any other control; Alt+J brings the keys to it.
   journalGrid->setTabKeyNavigation(false);
   journalGrid->setToolTip(QStringLiteral("Journal (Alt+J)"));
@@ -148,7 +140,8 @@ MainWindow::MainWindow(const std::string& programFolder, QWidget* parent)
     orderBox->addItem(orderText(order));
   orderBox->setToolTip(QString::fromUtf8("Ändern der Reihenfolge"));
   connect(orderBox, &QComboBox::activated, this, [this] { changeOrder(); });
-  auto* orderLabel = label(QStringLiteral("Reihenfol&ge:"), orderBox);
+  auto* orderLabel = new QLabel(QStringLiteral("Reihenfol&ge:"));
+  orderLabel->setBuddy(orderBox);
   searchButton = button("searchButton", "&Suchen", "Suchen nach einem Begriff, Datum oder Nummer");
   connect(searchButton, &QPushButton::clicked, this, [this] { search(); });
   balanceButton = button("balanceButton", "&Vermögensstand");
@@ -177,15 +170,21 @@ MainWindow::MainWindow(const std::string& programFolder, QWidget* parent)
   buildUtilities();
   setWindowState(windowState() | Qt::WindowMaximized);
   updateEnabled();
-  util::PendingEditGuard::add(this);
+  util::PendingEditGuard::add(entry_);
 }
 
-MainWindow::~MainWindow() { util::PendingEditGuard::remove(this); }
+MainWindow::~MainWindow() {
+  util::PendingEditGuard::remove(entry_);
+  // The focus leaving the fields as the widgets go would reach the logic, which goes first.
+  entry_->release();
+  disconnect(entry_, nullptr, this, nullptr);
+}
 
 void MainWindow::setWindows(years::YearFilesWindow* yearFiles, AccountChoiceWindow* accountChoice,
                             SearchWindow* searchWindow) {
   yearFiles_ = yearFiles;
   accountChoice_ = accountChoice;
+  entry_->setAccountChoice(accountChoice);
   searchWindow_ = searchWindow;
   setWindowHelp();
 }
@@ -262,160 +261,6 @@ QWidget* MainWindow::buildButtonColumn() {
   return buttonColumn;
 }
 
-QWidget* MainWindow::buildEntryPanel() {
-  entryPanel = new QWidget;
-  entryPanel->setObjectName(QStringLiteral("entryPanel"));
-  entryPanel->setAutoFillBackground(true);
-  QPalette palette = entryPanel->palette();
-  palette.setColor(QPalette::Window, QColor(255, 255, 160));
-  entryPanel->setPalette(palette);
-  auto* grid = new QGridLayout(entryPanel);
-
-  const auto boundEdit = [this](const char* name, const QString& caption, const char* hint) {
-    auto* edit = util::named(new QLineEdit, name, caption);
-    edit->setReadOnly(true);
-    edit->setToolTip(QString::fromUtf8(hint));
-    edit->installEventFilter(this);
-    return edit;
-  };
-  const auto overlay = [this](const char* name, const QString& caption, const char* hint) {
-    auto* edit = util::named(new QLineEdit, name, caption);
-    edit->setToolTip(QString::fromUtf8(hint));
-    edit->installEventFilter(this);
-    return edit;
-  };
-  numberLabel = util::named(new QLabel, "numberLabel", QStringLiteral("Nummer"));
-  grid->addWidget(label(QStringLiteral("Nummer"), numberLabel), 0, 0);
-  grid->addWidget(numberLabel, 0, 1);
-
-  const QString datum = QStringLiteral("Da&tum");
-  dateField = boundEdit("dateField", datum, "Geben Sie das Datum (4-stellige Jahrzahl) ein");
-  dateInput = overlay("dateInput", datum, "Geben Sie das Datum (4-stellige Jahrzahl) ein");
-  dateStack = new OverlayField(dateField, dateInput);
-  datePickerButton = util::named(new QToolButton, "datePickerButton", QStringLiteral("Datum wählen"));
-  datePickerButton->setText(QStringLiteral("..."));
-  datePickerButton->setToolTip(QString::fromUtf8("Klicken Sie, wenn Sie das Datum mit der Maus wählen"));
-  grid->addWidget(label(datum, dateField), 1, 0);
-  grid->addWidget(dateStack, 1, 1);
-  grid->addWidget(datePickerButton, 1, 2);
-
-  const QString text = QStringLiteral("Texteinga&be");
-  textEdit = util::named(new QLineEdit, "textEdit", text);
-  textEdit->setMaxLength(63);
-  textEdit->setToolTip(QStringLiteral("Geben Sie einen Text ein"));
-  textEdit->installEventFilter(this);
-  grid->addWidget(label(text, textEdit), 2, 0);
-  grid->addWidget(textEdit, 2, 1, 1, 5);
-
-  const QString konto = QStringLiteral("K&onto");
-  accountField = boundEdit("accountField", konto, "Geben Sie den 5-stelligen Konto-Code ein");
-  accountInput = overlay("accountInput", konto, "Geben Sie den 5-stelligen Code ein");
-  accountInput->setInputMask(QStringLiteral(">A-00-00; "));
-  accountStack = new OverlayField(accountField, accountInput);
-  grid->addWidget(label(konto, accountField), 3, 0);
-  grid->addWidget(accountStack, 3, 1);
-  accountKindLabel = util::named(new QLabel, "accountKindLabel", QStringLiteral("Art"));
-  mainGroupLabel = util::named(new QLabel, "mainGroupLabel", QStringLiteral("Hauptgruppe"));
-  subGroupLabel = util::named(new QLabel, "subGroupLabel", QStringLiteral("Untergruppe"));
-  grid->addWidget(accountKindLabel, 3, 2, 1, 2);
-  grid->addWidget(mainGroupLabel, 4, 2, 1, 2);
-  grid->addWidget(subGroupLabel, 5, 2, 1, 2);
-
-  const QString kassa = QStringLiteral("Kassa");
-  cashField = boundEdit("cashField", kassa, "Geben Sie den Kassa-Code ein");
-  cashInput = overlay("cashInput", kassa, "Geben Sie den 5-stelligen Code ein");
-  cashInput->setInputMask(QStringLiteral(">A-00-00; "));
-  cashStack = new OverlayField(cashField, cashInput);
-  grid->addWidget(label(kassa, cashField), 6, 0);
-  grid->addWidget(cashStack, 6, 1);
-  cashAccountLabel = util::named(new QLabel, "cashAccountLabel", QStringLiteral("Kassa-Beschreibung"));
-  grid->addWidget(cashAccountLabel, 6, 2, 1, 2);
-
-  const QString betrag = QStringLiteral("Betrag");
-  amountField = boundEdit("amountField", betrag, "Geben Sie die Summe des Rechnungseintrages ein");
-  amountInput = overlay("amountInput", betrag, "Geben Sie die Summe des Rechnungseintrages ein");
-  amountInput->setAlignment(Qt::AlignRight);
-  amountField->setAlignment(Qt::AlignRight);
-  amountStack = new OverlayField(amountField, amountInput);
-  grid->addWidget(label(betrag, amountField), 7, 0);
-  grid->addWidget(amountStack, 7, 1);
-  amountKindLabel = util::named(new QLabel, "amountKindLabel", QStringLiteral("Art des Kontos"));
-  grid->addWidget(amountKindLabel, 7, 2);
-
-  auto* directionBox = new QGroupBox;
-  directionBox->setObjectName(QStringLiteral("directionBox"));
-  auto* sh = new QHBoxLayout(directionBox);
-  incomeRadio =
-      util::named(new QRadioButton(QStringLiteral("Ein/Haben")), "incomeRadio", QStringLiteral("Ein/Haben"));
-  expenseRadio =
-      util::named(new QRadioButton(QStringLiteral("Aus/Soll")), "expenseRadio", QStringLiteral("Aus/Soll"));
-  incomeRadio->setAutoExclusive(false);
-  expenseRadio->setAutoExclusive(false);
-  openingBox = util::named(new QCheckBox(QString::fromUtf8("Eröffnung")), "openingBox",
-                           QString::fromUtf8("Eröffnung"));
-  openingBox->installEventFilter(this);
-  connect(incomeRadio, &QRadioButton::clicked, this, [this] {
-    const bool wasSelected = logic_.direction() == 2;
-    if (!wasSelected) logic_.selectIncome();
-    refresh();
-  });
-  connect(expenseRadio, &QRadioButton::clicked, this, [this] {
-    const bool wasSelected = logic_.direction() == 1;
-    if (!wasSelected) logic_.selectExpense();
-    refresh();
-  });
-  sh->addWidget(incomeRadio);
-  sh->addWidget(expenseRadio);
-  sh->addWidget(openingBox);
-  grid->addWidget(directionBox, 8, 1, 1, 3);
-  // Every letter of the three captions is taken by another key of the window: function keys,
-  // named in the hints.
-  const auto functionKey = [this](QAbstractButton* target, Qt::Key key, const char* name) {
-    auto* shortcut = new QShortcut(QKeySequence(key), this);
-    shortcut->setObjectName(QString::fromLatin1(name));
-    target->setToolTip(target->accessibleName() + QStringLiteral(" (") +
-                       QKeySequence(key).toString(QKeySequence::NativeText) + QLatin1Char(')'));
-    return shortcut;
-  };
-  connect(functionKey(incomeRadio, Qt::Key_F5, "incomeShortcut"), &QShortcut::activated, this, [this] {
-    if (!logic_.hasRow()) return;
-    if (logic_.direction() != 2) logic_.selectIncome();
-    refresh();
-  });
-  connect(functionKey(expenseRadio, Qt::Key_F6, "expenseShortcut"), &QShortcut::activated, this, [this] {
-    if (!logic_.hasRow()) return;
-    if (logic_.direction() != 1) logic_.selectExpense();
-    refresh();
-  });
-  connect(functionKey(openingBox, Qt::Key_F7, "openingShortcut"), &QShortcut::activated, this, [this] {
-    if (logic_.hasRow()) toggleOpening();
-  });
-
-  auto* accounts = new QHBoxLayout;
-  const char* hint = "Klicken Sie, wenn sie das Konto mit der Maus wählen wollen";
-  chooseKindButton = button("chooseKindButton", "A&rt", hint);
-  chooseMainGroupButton = button("chooseMainGroupButton", "&Hauptgruppe", hint);
-  chooseSubGroupButton = button("chooseSubGroupButton", "&Untergruppe", hint);
-  chooseCashButton = button("chooseCashButton", "&Kassa", hint);
-  // Each button opens the choice window with the keys in the list it names.
-  const std::array<std::pair<QPushButton*, AccountChoice::List>, 4> choosers = {
-      std::pair{chooseKindButton, AccountChoice::KindList},
-      {chooseMainGroupButton, AccountChoice::MainGroupList},
-      {chooseSubGroupButton, AccountChoice::SubGroupList},
-      {chooseCashButton, AccountChoice::CashGroupList}};
-  for (const auto& [b, list] : choosers) {
-    connect(b, &QPushButton::clicked, this, [this, list = list] {
-      AccountChoice::Start start;
-      start.list = list;
-      chooseAccount(true, start);
-    });
-    accounts->addWidget(b);
-  }
-  grid->addLayout(accounts, 9, 1, 1, 4);
-  grid->setColumnStretch(3, 1);
-  return entryPanel;
-}
-
 void MainWindow::applyColumnWidths() {
   // The columns take their designed share of the grid, never less than their title needs; TEXT
   // takes what is left, so the grid has no empty room on a wide screen and no cut title on a
@@ -458,6 +303,7 @@ void MainWindow::closeJournal() {
 
 void MainWindow::terminate() {
   terminated_ = true;
+  entry_->stop();
   model_.setTable(nullptr, logic_.order());
   views_.closeAll();
   hide();
@@ -479,7 +325,7 @@ void MainWindow::activate() {
   values_.newEntryMode = false;
   // A value still being typed belongs to the year it was typed in.
   util::PendingEditGuard::commitAll();
-  closeOverlays();
+  entry_->closeFields();
   views_.closeAll();
   model_.setTable(nullptr, logic_.order());
   try {
@@ -530,75 +376,6 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   }
   help_->closeAll();
   event->accept();
-}
-
-void MainWindow::openYearFiles() {
-  views_.closePlan();
-  if (yearFiles_) util::execModal(*yearFiles_);
-  if (!terminated_) activate();
-  focusJournal();
-}
-
-void MainWindow::focusJournal() {
-  // After a year was opened the keys rest on the journal, where typing changes nothing.
-  if (terminated_ || !views_.journalOpen()) return;
-  activateWindow();
-  focusControl(journalGrid);
-}
-
-void MainWindow::backupOpenYear() {
-  if (yearFiles_ && views_.journalOpen()) yearFiles_->backupOpenYear();
-}
-
-void MainWindow::restoreOrDeleteYears() {
-  model_.setTable(nullptr, logic_.order());
-  views_.closeAll();
-  refresh();
-  if (yearFiles_) util::execModal(*yearFiles_);
-  // The year that was open may have been deleted: the activation opens what Hauptdatei names now
-  // or offers the year files window again, so that no view is left on a missing file.
-  if (!terminated_) activate();
-  focusJournal();
-}
-
-void MainWindow::editPlan() {
-  if (!views_.journalOpen()) return;
-  views_.closePlan();
-  util::execModal(*planEditor_);
-  views_.openPlan(dbase::resolveCaseInsensitive(values_.dataFolder, values_.planFile));
-  refresh();
-}
-
-void MainWindow::changePlan() {
-  if (!views_.journalOpen()) return;
-  views_.closePlan();
-  util::execModal(*planChoice_);
-  if (!terminated_) activate();
-  focusJournal();
-}
-
-void MainWindow::reorganiseJournal() {
-  journalGrid->setFocus();
-  model_.setTable(nullptr, logic_.order());
-  try {
-    const YearOpening result = reorganise(values_, views_);
-    if (result.result == YearOpening::Result::FileMissing) {
-      util::prompter().showMessage(
-          data::missingFileMessage(result.missingFile, online::serverAddress(values_.programFolder)));
-      terminate();
-      return;
-    }
-    logic_.changeOrder(logic_.order());
-    views_.journal().first();
-  } catch (const std::exception& e) {
-    showError(QString::fromUtf8(e.what()));
-    return;
-  }
-  model_.setTable(views_.journalTable(), logic_.order());
-  logic_.afterMove();
-  refresh();
-  journalGrid->setFocus();
-  util::prompter().showMessage(QStringLiteral("Die Rechnungsdatei wurde reorganisiert!"));
 }
 
 void MainWindow::changeOrder() {

@@ -9,17 +9,12 @@
 #include "core/journal/journalmodel.h"
 #include "core/journal/journalviews.h"
 #include "core/util/programvalues.h"
-#include "gui/utilities/pendingedit.h"
 
 class QAction;
-class QCheckBox;
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
-class QRadioButton;
 class QTableView;
-class QToolButton;
 
 namespace util {
 class CalculatorWindow;
@@ -39,12 +34,12 @@ class YearFilesWindow;
 namespace app {
 
 class AccountChoiceWindow;
-class OverlayField;
+class EntryPanel;
 class SearchWindow;
 
 // "Vizavodorodiriv - Bischöfliche Sorvat Vers. …": the main window with the journal entry panel,
 // the journal grid, the button column and the menu.
-class MainWindow : public QMainWindow, public util::PendingEdit {
+class MainWindow : public QMainWindow {
   Q_OBJECT
 
  public:
@@ -97,20 +92,8 @@ class MainWindow : public QMainWindow, public util::PendingEdit {
   // "Handbuch": the downloaded manual, else the one written from the help pages.
   void openManual();
 
-  // Entry panel handlers.
-  void openDateInput();
-  void leaveDateInput();
-  void openAccountInput();
-  void leaveAccountInput();
-  void openCashInput();
-  void leaveCashInput();
-  void openAmountInput();
-  void leaveAmountInput();
-  void leaveTextEdit();
-  void toggleOpening();
-
-  // Moves the focus as the handlers do: the exit handler of an open overlay runs first, then
-  // the enter handler of the control that receives the focus.
+  // Moves the focus as the entry panel's handlers do: the exit handler of an open field runs
+  // first, then the enter handler of the control that receives the focus.
   void focusControl(QWidget* widget);
   // The panel and the grid show the journal view's current row again.
   void refresh();
@@ -135,39 +118,17 @@ class MainWindow : public QMainWindow, public util::PendingEdit {
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
-  // The open field (an overlay, or the text edit with typed text) and its commit to its own row.
-  bool hasPendingEdit() const override;
-  bool isPendingEditWidget(const QWidget* widget) const override;
-  bool commitPendingEdit() override;
-
  private:
-  QWidget* openOverlay() const;
-  // Writes an overlay's value into the current row without moving on to the next field.
-  bool commitOverlay(QWidget* overlay);
-  void closeOverlays();
   // Controls that need a journal are usable only while one is open.
   void updateEnabled();
-  void showRejectedDate(const QString& typed);
-  // A typed code the plan lacks: said in the status line, then the choice window opens near it.
-  void chooseRefused(bool account, const QString& typed, bool thenAmount);
-  void markUnknown(QLabel* label, bool unknown);
   void buildMenu();
   // The utility windows, the help and the documents, wired to the menu and the entry panel.
   void buildUtilities();
   // F1 on the windows shown from here.
   void setWindowHelp();
-  QWidget* buildEntryPanel();
+  void wireEntryPanel();
   QWidget* buildButtonColumn();
   void applyColumnWidths();
-  void scheduleFocus();
-  void processFocus();
-  bool overlayOpen(QWidget* overlay) const;
-  void hideOverlay(QWidget* overlay);
-  void openOverlayWith(QLineEdit* overlay, const QString& text);
-  // The account (or cash) overlay left: the typed code kept when the plan has it, else the choice.
-  void leaveCodeInput(QLineEdit* input, bool account);
-  void runExit(QWidget* overlay);
-  void runEnter(QWidget* bound);
   void showError(const QString& text);
   void deleteThroughGrid();
 
@@ -185,49 +146,18 @@ class MainWindow : public QMainWindow, public util::PendingEdit {
   bool terminated_ = false;
   bool activated_ = false;
   bool widthsSet_ = false;
-  bool focusScheduled_ = false;
-  bool inFocusWork_ = false;
-  bool focusAgain_ = false;
-  int focusMoves_ = 0;
   bool refreshing_ = false;
 
   // Controls, named as the handlers know them; tests and other windows find them by these object
   // names.
   QLabel* titleLabel = nullptr;
   QWidget* bodyPanel = nullptr;
-  QWidget* entryPanel = nullptr;
+  EntryPanel* entry_ = nullptr;
   QWidget* buttonColumn = nullptr;
   QTableView* journalGrid = nullptr;
   QComboBox* orderBox = nullptr;
   QPushButton* searchButton = nullptr;
   QPushButton* balanceButton = nullptr;
-  QLabel* numberLabel = nullptr;
-  OverlayField* dateStack = nullptr;
-  QLineEdit* dateField = nullptr;
-  QLineEdit* dateInput = nullptr;
-  QToolButton* datePickerButton = nullptr;
-  QLineEdit* textEdit = nullptr;
-  OverlayField* accountStack = nullptr;
-  QLineEdit* accountField = nullptr;
-  QLineEdit* accountInput = nullptr;
-  QLabel* accountKindLabel = nullptr;
-  QLabel* mainGroupLabel = nullptr;
-  QLabel* subGroupLabel = nullptr;
-  OverlayField* cashStack = nullptr;
-  QLineEdit* cashField = nullptr;
-  QLineEdit* cashInput = nullptr;
-  QLabel* cashAccountLabel = nullptr;
-  OverlayField* amountStack = nullptr;
-  QLineEdit* amountField = nullptr;
-  QLineEdit* amountInput = nullptr;
-  QLabel* amountKindLabel = nullptr;
-  QRadioButton* incomeRadio = nullptr;
-  QRadioButton* expenseRadio = nullptr;
-  QCheckBox* openingBox = nullptr;
-  QPushButton* chooseKindButton = nullptr;
-  QPushButton* chooseMainGroupButton = nullptr;
-  QPushButton* chooseSubGroupButton = nullptr;
-  QPushButton* chooseCashButton = nullptr;
   QPushButton* newEntryButton = nullptr;
   QPushButton* deleteEntryButton = nullptr;
   QPushButton* printButton = nullptr;

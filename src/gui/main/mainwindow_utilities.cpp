@@ -1,9 +1,7 @@
 // The main window's utilities: settings, calculator, date picker, info window, help and the two
 // documents.
 #include <QAction>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
 
 #include "core/data/amount.h"
 #include "core/data/datetext.h"
@@ -13,6 +11,7 @@
 #include "core/util/prompter.h"
 #include "dbase/paths.h"
 #include "gui/main/accountchoicewindow.h"
+#include "gui/main/entrypanel.h"
 #include "gui/main/mainwindow.h"
 #include "gui/main/searchwindow.h"
 #include "gui/utilities/calculatorwindow.h"
@@ -44,14 +43,7 @@ void MainWindow::buildUtilities() {
   util::setHelpContext(settingsWindow, h::kSettingsWindow);
   util::setHelpContext(calculatorWindow, h::kCalculator);
   util::setHelpContext(infoWindow, h::kInfo);
-  util::setHelpContext(bodyPanel, h::kJournal);
-  // The entry panel's buttons and boxes belong to the entry; the fields name their own topics.
-  util::setHelpContext(entryPanel, h::kEntry);
-  util::setHelpContext(dateField, h::kMainWindow);
-  for (QWidget* w : {static_cast<QWidget*>(dateInput), static_cast<QWidget*>(textEdit),
-                     static_cast<QWidget*>(amountField), static_cast<QWidget*>(amountInput)})
-    util::setHelpContext(w, h::kEntry);
-  for (QWidget* w : {accountField, accountInput, cashField, cashInput}) util::setHelpContext(w, h::kAccounts);
+  util::setHelpContext(bodyPanel, h::kJournal);  // the entry panel names its own topics
   for (QWidget* w : {backupButton, guidelinesButton, manualButton})
     util::setHelpKeyword(w, QString::fromLatin1(h::kScreenKeyword));
   // Windows made elsewhere, some anew on each use.
@@ -77,7 +69,6 @@ void MainWindow::buildUtilities() {
   connect(manualButton, &QPushButton::clicked, this, [this] { openManual(); });
   connect(guidelinesButton, &QPushButton::clicked, this,
           [this] { util::openProgramDocument(values_.programFolder, util::kGuidelinesDocument); });
-  connect(datePickerButton, &QToolButton::clicked, this, [this] { pickDate(); });
 }
 
 void MainWindow::setWindowHelp() {
@@ -120,7 +111,7 @@ void MainWindow::showCalculator() {
   if (!views_.journalOpen() || !logic_.hasRow()) return;
   // The amount field opens with the row's amount; the result replaces it there and reaches the
   // row when the field is left.
-  focusControl(amountField);
+  entry_->focusField(EntryPanel::Field::Amount);
   if (!confirmed) return;
   const std::optional<int64_t> cents = calculatorWindow->calculator().cents();
   if (!cents) {
@@ -128,9 +119,7 @@ void MainWindow::showCalculator() {
                   .arg(calculatorWindow->calculator().display()));
     return;
   }
-  if (*cents == 0 || !overlayOpen(amountInput)) return;
-  amountInput->setText(data::formatAmount(*cents));
-  amountInput->selectAll();
+  if (*cents != 0) entry_->putAmount(*cents);
 }
 
 void MainWindow::pickDate() {
@@ -138,12 +127,7 @@ void MainWindow::pickDate() {
   const std::optional<dbase::Date> current = views_.journal().current().date(data::journal::kDatum);
   datePickerWindow->setDate(current ? data::toQDate(*current) : QDate::currentDate());
   if (util::execModal(*datePickerWindow) != QDialog::Accepted || !logic_.hasRow()) return;
-  const dbase::Date picked = data::fromQDate(datePickerWindow->date());
-  logic_.setPickedDate(picked);
-  dateInput->setText(data::formatDate(picked));
-  hideOverlay(dateInput);
-  refresh();
-  focusControl(textEdit);
+  entry_->takePickedDate(data::fromQDate(datePickerWindow->date()));
 }
 
 }  // namespace app

@@ -22,6 +22,7 @@
 #include "gui/online/updatecheck.h"
 #include "gui/utilities/accessible.h"
 #include "gui/utilities/scalewindow.h"
+#include "gui/years/carryforwardpanel.h"
 
 namespace years {
 
@@ -60,7 +61,7 @@ YearFilesWindow::YearFilesWindow(util::ProgramValues& values, QWidget* parent)
   for (QLabel* l : captions) l->setFixedWidth(captionWidth);
   editPanel->hide();
   newYearModePanel->hide();
-  updatePanel->hide();
+  carry_->hide();
   showCover(true);
 }
 
@@ -111,7 +112,10 @@ std::vector<QLabel*> YearFilesWindow::buildEditPanel() {
   nj->addWidget(firstOpeningRadio);
   nj->addWidget(closeYearRadio);
   newYearModeCancelButton = button("newYearModeCancelButton", "Abbru&ch");
-  buildCarryControls(nj, panel);
+  carry_ = new CarryForwardPanel(values_, lines_);
+  carry_->addSourceChoiceTo(nj);
+  panel->insertWidget(0, carry_);  // at the top of the edit panel
+  wireCarryForward();
   nj->addWidget(newYearModeCancelButton);
   connect(firstOpeningRadio, &QRadioButton::toggled, this, [this](bool on) {
     if (on) chooseNewYearMode(0);
@@ -198,7 +202,7 @@ void YearFilesWindow::wireHelp(const std::function<void()>& showYearFilesHelp,
                                const std::function<void()>& showClosingHelp) {
   helpButton->setEnabled(true);
   connect(helpButton, &QPushButton::clicked, this, showYearFilesHelp);
-  connect(updateHelpButton, &QPushButton::clicked, this, showClosingHelp);
+  carry_->setHelp(showClosingHelp);
 }
 
 YearFilesWindow::~YearFilesWindow() = default;
@@ -232,7 +236,7 @@ void YearFilesWindow::showEvent(QShowEvent* event) {
 // Esc leaves what is being done: the panel open on the left, else the window, but only back to
 // the open year (without one the program would end).
 void YearFilesWindow::reject() {
-  if (updatePanel->isVisible()) {
+  if (carry_->isVisible()) {
     cancelUpdate();
     yearList->setFocus();
   } else if (newYearModePanel->isVisible()) {
@@ -351,184 +355,6 @@ void YearFilesWindow::openSelectedYear() {
   if (closeMainJournal_) closeMainJournal_();
   openListedYear(values_, *line);
   accept();
-}
-
-void YearFilesWindow::startNewYear() {
-  online::checkForUpdate(values_, online::CheckMode::Quiet);
-  carryMode_ = 0;
-  {
-    const QSignalBlocker blocker(newYearMode_);
-    newYearMode_->setExclusive(false);
-    firstOpeningRadio->setChecked(false);
-    closeYearRadio->setChecked(false);
-    newYearMode_->setExclusive(true);
-  }
-  editPanel->show();
-  updatePanel->hide();
-  showModeChoice(true);
-  for (QWidget* w : {static_cast<QWidget*>(sourceYearBox), static_cast<QWidget*>(sourceYearLabel),
-                     static_cast<QWidget*>(targetYearBox), static_cast<QWidget*>(targetYearLabel),
-                     static_cast<QWidget*>(carryOkButton)})
-    w->hide();
-  newYearModePanel->show();
-  newYearLabel->hide();
-  newYearInput->hide();
-  newYearOkButton->hide();
-  newYearCancelButton->hide();
-  showCover(true);
-  newYearModeCancelButton->show();
-  // The keys go to the choice the button asked for.
-  firstOpeningRadio->setFocus(Qt::OtherFocusReason);
-}
-
-void YearFilesWindow::cancelNewYearMode() {
-  carryMode_ = 0;
-  newYearModePanel->hide();
-  for (QWidget* w : {static_cast<QWidget*>(targetYearBox), static_cast<QWidget*>(targetYearLabel),
-                     static_cast<QWidget*>(carryOkButton)})
-    w->hide();
-  showModeChoice(true);
-  editPanel->hide();
-}
-
-void YearFilesWindow::chooseNewYearMode(int item) {
-  if (item == 1 && !lines_.empty()) {
-    // Closing a year: the user picks the year whose balances go into the following year.
-    listPosition_ = std::max(0, yearList->currentRow());
-    carryMode_ = 0;
-    fillYearBox(sourceYearBox, listPosition_);
-    showChooseSource(false);
-    return;
-  }
-  if (item == 1) {
-    // No year to close: a new year from the templates instead.
-    const QSignalBlocker blocker(firstOpeningRadio);
-    firstOpeningRadio->setChecked(true);
-  }
-  newYearModePanel->hide();
-  editPanel->show();
-  newYearLabel->show();
-  newYearInput->show();
-  newYearOkButton->show();
-  newYearCancelButton->show();
-  newYearInput->clear();
-  newYearInput->setEnabled(true);
-  newYearOkButton->setEnabled(true);
-  newYearCancelButton->setEnabled(true);
-  saveHeaderButton->setEnabled(false);
-  setBrowsing(false);
-  newYearInput->setFocus();
-}
-
-void YearFilesWindow::confirmNewYear() {
-  const QString year = newYearInput->text().trimmed();
-  if (year.isEmpty()) {
-    util::prompter().showMessage(QStringLiteral("Sie müssen ein Jahr eingeben!"));
-    newYearInput->setFocus();
-    return;
-  }
-  std::string missing;
-  try {
-    // Nothing is created for a refused year: the input stays open for another try.
-    newYear_ = createYear(values_, year.toStdString(), &missing);
-    if (newYear_)
-      header_ = std::make_unique<HeaderEditor>(data::inFolder(values_.dataFolder, newYear_->planName()));
-  } catch (const std::exception& e) {
-    showFailure(e);
-    newYearInput->setFocus();
-    newYearInput->selectAll();
-    return;
-  }
-  if (!newYear_) {
-    hideEditPanel();
-    util::prompter().showMessage(
-        data::missingFileMessage(missing, online::serverAddress(values_.programFolder)));
-    if (terminate_) terminate_();
-    return;
-  }
-  showCover(false);
-  newYearOkButton->setEnabled(false);
-  newYearCancelButton->setEnabled(false);
-  saveHeaderButton->setEnabled(true);
-  listPosition_ = 0;
-  parishEdit->setText(data::fromCp1252(header_->text()));
-  placeEdit->setText(data::fromCp1252(header_->texth()));
-  deaneryEdit->setText(data::fromCp1252(header_->texta()));
-  for (QLineEdit* edit : {parishEdit, placeEdit, deaneryEdit}) edit->setEnabled(true);
-  parishEdit->setFocus();
-  parishEdit->selectAll();
-}
-
-void YearFilesWindow::saveHeader() {
-  setBrowsing(true);
-  newYearLabel->show();
-  editPanel->hide();
-  if (header_) {
-    try {
-      header_->save(data::toCp1252(parishEdit->text()), data::toCp1252(placeEdit->text()),
-                    data::toCp1252(deaneryEdit->text()));
-    } catch (const std::exception& e) {
-      showFailure(e);
-    }
-  }
-  header_.reset();
-  showCover(true);
-  rebuildAndSelect();
-}
-
-void YearFilesWindow::cancelNewYear() {
-  setBrowsing(true);
-  newYearLabel->show();
-  editPanel->hide();
-  header_.reset();
-  showCover(true);
-  rebuildAndSelect();
-}
-
-void YearFilesWindow::editHeader() {
-  const std::optional<YearLine> line = selectedLine();
-  if (!line) return;
-  showCover(false);
-  newYearOkButton->hide();
-  newYearLabel->hide();
-  newYearInput->hide();
-  newYearCancelButton->hide();
-  newYearModePanel->hide();
-  for (QPushButton* b : {openYearButton, editHeaderButton, deleteYearButton, newYearButton})
-    b->setEnabled(false);
-  yearList->setEnabled(false);
-  listPosition_ = yearList->currentRow();
-  editPanel->show();
-  try {
-    header_ = std::make_unique<HeaderEditor>(
-        dbase::resolveCaseInsensitive(values_.dataFolder, "kw" + line->year() + line->sequence() + ".dbf"));
-  } catch (const std::exception& e) {
-    showFailure(e);
-    saveHeader();
-    return;
-  }
-  parishEdit->setText(data::fromCp1252(header_->text()));
-  placeEdit->setText(data::fromCp1252(header_->texth()));
-  deaneryEdit->setText(data::fromCp1252(header_->texta()));
-  saveHeaderButton->setEnabled(true);
-  for (QLineEdit* edit : {parishEdit, placeEdit, deaneryEdit}) edit->setEnabled(true);
-  parishEdit->setFocus();
-  parishEdit->selectAll();
-}
-
-void YearFilesWindow::quitProgram() {
-  // Parish texts typed but not stored would be lost: asked first ("&Nein" stays).
-  if (header_ && headerFields->isVisible() && saveHeaderButton->isEnabled() &&
-      (parishEdit->isModified() || placeEdit->isModified() || deaneryEdit->isModified()) &&
-      !util::prompter().confirmLoss(
-          QString::fromUtf8("Die Angaben zur Pfarrei sind noch nicht gespeichert. Wollen Sie das Programm "
-                            "trotzdem beenden?")))
-    return;
-  if (lines_.empty())
-    util::prompter().showMessage(
-        QString::fromUtf8("Keine Rechnung vorhanden! Eröffnen Sie (jetzt oder später) ein neues Jahr!"));
-  if (terminate_) terminate_();
-  done(QDialog::Rejected);
 }
 
 }  // namespace years

@@ -11,7 +11,6 @@
 #include "core/years/yearlist.h"
 
 class QButtonGroup;
-class QComboBox;
 class QVBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -20,6 +19,8 @@ class QPushButton;
 class QRadioButton;
 
 namespace years {
+
+class CarryForwardPanel;
 
 // "Rechnungsprogramm: Dateioperationen": the year files window; the year list, opening a year, a new year
 // from the templates, the parish header of a year, year closing and carry-forward, backup, restore
@@ -47,12 +48,10 @@ class YearFilesWindow : public QDialog {
   void cancelNewYear();
   void quitProgram();
 
-  // Year closing and carry-forward.
+  // Year closing and carry-forward (the panel runs them; see CarryForwardPanel::mode()).
   void startUpdate();
   void cancelUpdate();
-  void checkUpdate();
-  void runCarryForward();
-  int carryMode() const { return carryMode_; }
+  int carryMode() const;
 
   // Backup of the open year (the main window's "Datens&icherung"), "Jahr zurückholen" and
   // "Jahr löschen".
@@ -66,7 +65,7 @@ class YearFilesWindow : public QDialog {
   // The help behind the window's "Hilfe" and the closing panel's "Hilfe". The closing panel is
   // where F1 shows the closing's own topic.
   void wireHelp(const std::function<void()>& showYearFilesHelp, const std::function<void()>& showClosingHelp);
-  QWidget* closingPanel() const { return updatePanel; }
+  QWidget* closingPanel() const;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -85,10 +84,9 @@ class YearFilesWindow : public QDialog {
   QVBoxLayout* buildYearListColumn();
   std::vector<QLabel*> buildEditPanel();
   QVBoxLayout* buildButtonColumn();
-  void buildCarryControls(QVBoxLayout* modePanel, QVBoxLayout* editPanel);
-  void fillYearBox(QComboBox* box, int selected);
-  std::optional<YearLine> lineIn(const QComboBox* box) const;
-  void showChooseSource(bool withTarget);
+  // The carry-forward panel's part in the window: what it shows and hides around the panel.
+  void wireCarryForward();
+  void showSourceChoice(int source, std::optional<int> target);
   void showModeChoice(bool shown);
 
   util::ProgramValues& values_;
@@ -96,7 +94,6 @@ class YearFilesWindow : public QDialog {
   std::function<void()> terminate_;
   std::vector<YearLine> lines_;
   int listPosition_ = 0;
-  int carryMode_ = 0;
   std::optional<NewYear> newYear_;
   std::unique_ptr<HeaderEditor> header_;
   QButtonGroup* newYearMode_ = nullptr;
@@ -126,16 +123,7 @@ class YearFilesWindow : public QDialog {
   QRadioButton* closeYearRadio = nullptr;
   QPushButton* newYearModeCancelButton = nullptr;
   QLabel* newYearModeTitle = nullptr;
-  QLabel* sourceYearLabel = nullptr;
-  QComboBox* sourceYearBox = nullptr;
-  QLabel* targetYearLabel = nullptr;
-  QComboBox* targetYearBox = nullptr;
-  QPushButton* carryOkButton = nullptr;
-  QWidget* updatePanel = nullptr;
-  QComboBox* updateYearBox = nullptr;
-  QPushButton* updateOkButton = nullptr;
-  QPushButton* updateCancelButton = nullptr;
-  QPushButton* updateHelpButton = nullptr;
+  CarryForwardPanel* carry_ = nullptr;
 };
 
 }  // namespace years

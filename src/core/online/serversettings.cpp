@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 
+#include "core/data/indexrebuild.h"
 #include "core/online/error.h"
 #include "core/util/inifile.h"
 
@@ -158,6 +159,10 @@ QString serverAddress(const std::string& programFolder) {
   } catch (const Error&) {
     return {};
   }
+}
+
+QString missingFileMessage(std::string_view fileName, const std::string& programFolder) {
+  return data::missingFileMessage(fileName, serverAddress(programFolder));
 }
 
 }  // namespace online

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <string>
+#include <string_view>
 
 namespace online {
 
@@ -41,5 +42,7 @@ ServerSettings loadServerSettings(const std::string& path, ServerUse use);
 ServerSettings installationSettings(const std::string& programFolder, ServerUse use);
 // The server as messages name it ("server.example.org"); empty when the installation names none.
 QString serverAddress(const std::string& programFolder);
+// The message for a missing table (fileName in Windows-1252) that names the installation's server.
+QString missingFileMessage(std::string_view fileName, const std::string& programFolder);
 
 }  // namespace online

@@ -249,8 +249,7 @@ CarryResult applyClosing(const CarryPlan& plan, util::Prompter& prompter) {
     std::string missing;
     const std::optional<NewYear> names = nextYearNames(plan.values, year, &missing);
     if (!names) {
-      prompter.showMessage(
-          data::missingFileMessage(missing, online::serverAddress(plan.values.programFolder)));
+      prompter.showMessage(online::missingFileMessage(missing, plan.values.programFolder));
       result.outcome = CarryResult::Outcome::TemplateMissing;
       return result;
     }

@@ -37,8 +37,7 @@ namespace {
 enum Column { DateColumn, AccountColumn, CashColumn, AmountColumn, DirectionColumn, TextColumn, NoteColumn };
 
 QPushButton* button(const char* name, const char* caption) {
-  const QString text = QString::fromUtf8(caption);
-  auto* b = util::named(new QPushButton(text), name, text);
+  auto* b = util::captioned<QPushButton>(name, caption);
   b->setAutoDefault(false);
   return b;
 }

@@ -25,11 +25,6 @@ namespace app {
 
 namespace {
 
-QPushButton* button(const char* name, const char* caption) {
-  const QString text = QString::fromUtf8(caption);
-  return util::named(new QPushButton(text), name, text);
-}
-
 bool isMoveKey(int key) {
   switch (key) {
     case Qt::Key_Up:
@@ -103,9 +98,9 @@ AccountChoiceWindow::AccountChoiceWindow(MainWindow& main)
   searchTextEdit->installEventFilter(this);
   auto* textLabel = new QLabel(QStringLiteral("Te&xt"));
   textLabel->setBuddy(searchTextEdit);
-  findNextButton = button("findNextButton", "&Weitersuchen");
-  cancelSearchButton = button("cancelSearchButton", "&Abbruch");
-  endSearchButton = button("endSearchButton", "&Ende");
+  findNextButton = util::captioned<QPushButton>("findNextButton", "&Weitersuchen");
+  cancelSearchButton = util::captioned<QPushButton>("cancelSearchButton", "&Abbruch");
+  endSearchButton = util::captioned<QPushButton>("endSearchButton", "&Ende");
   search->addWidget(textLabel);
   search->addWidget(searchTextEdit, 1);
   search->addWidget(findNextButton);
@@ -130,10 +125,10 @@ AccountChoiceWindow::AccountChoiceWindow(MainWindow& main)
   sh->addWidget(expenseRadio);
   sh->addWidget(openingBox);
   bottom->addWidget(directionBox);
-  okButton = button("okButton", "&OK");
-  searchButton = button("searchButton", "&Suchen");
-  cancelButton = button("cancelButton", "Abb&rechen");
-  editPlanButton = button("editPlanButton", "Än&dern des Kontenplanes");
+  okButton = util::captioned<QPushButton>("okButton", "&OK");
+  searchButton = util::captioned<QPushButton>("searchButton", "&Suchen");
+  cancelButton = util::captioned<QPushButton>("cancelButton", "Abb&rechen");
+  editPlanButton = util::captioned<QPushButton>("editPlanButton", "Än&dern des Kontenplanes");
   bottom->addStretch(1);
   for (QPushButton* b : {okButton, searchButton, cancelButton, editPlanButton}) bottom->addWidget(b);
   outer->addLayout(bottom);

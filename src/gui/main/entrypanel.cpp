@@ -196,8 +196,7 @@ void EntryPanel::buildChoosers() {
   auto* accounts = new QHBoxLayout;
   const QString hint = QString::fromUtf8("Klicken Sie, wenn sie das Konto mit der Maus wählen wollen");
   const auto chooser = [&hint](const char* name, const char* caption) {
-    const QString text = QString::fromUtf8(caption);
-    auto* b = util::named(new QPushButton(text), name, text);
+    auto* b = util::captioned<QPushButton>(name, caption);
     b->setToolTip(hint);
     return b;
   };

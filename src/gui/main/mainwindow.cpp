@@ -53,8 +53,7 @@ namespace app {
 namespace {
 
 QPushButton* button(const char* name, const char* caption, const char* hint = nullptr) {
-  const QString text = QString::fromUtf8(caption);
-  auto* b = util::named(new QPushButton(text), name, text);
+  auto* b = util::captioned<QPushButton>(name, caption);
   if (hint) b->setToolTip(QString::fromUtf8(hint));
   return b;
 }
@@ -341,8 +340,7 @@ void MainWindow::activate() {
     const YearOpening opened = openYear(values_, views_);
     if (opened.result == YearOpening::Result::FileMissing) {
       if (yearFiles_) yearFiles_->hideEditPanel();
-      util::prompter().showMessage(
-          data::missingFileMessage(opened.missingFile, online::serverAddress(values_.programFolder)));
+      util::prompter().showMessage(online::missingFileMessage(opened.missingFile, values_.programFolder));
       terminate();
       return;
     }

@@ -66,8 +66,7 @@ void MainWindow::reorganiseJournal() {
   try {
     const YearOpening result = reorganise(values_, views_);
     if (result.result == YearOpening::Result::FileMissing) {
-      util::prompter().showMessage(
-          data::missingFileMessage(result.missingFile, online::serverAddress(values_.programFolder)));
+      util::prompter().showMessage(online::missingFileMessage(result.missingFile, values_.programFolder));
       terminate();
       return;
     }

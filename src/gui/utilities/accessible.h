@@ -21,4 +21,11 @@ W* named(W* widget, const char* objectName, const QString& caption) {
   return widget;
 }
 
+// A control of type W that shows caption (UTF-8), named as above.
+template <typename W>
+W* captioned(const char* objectName, const char* caption) {
+  const QString text = QString::fromUtf8(caption);
+  return named(new W(text), objectName, text);
+}
+
 }  // namespace util

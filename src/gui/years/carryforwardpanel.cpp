@@ -14,11 +14,6 @@ namespace years {
 
 namespace {
 
-QPushButton* button(const char* name, const char* caption) {
-  const QString text = QString::fromUtf8(caption);
-  return util::named(new QPushButton(text), name, text);
-}
-
 QLabel* labelFor(const char* text, QWidget* buddy) {
   auto* label = new QLabel(QString::fromUtf8(text));
   label->setWordWrap(true);
@@ -41,7 +36,7 @@ CarryForwardPanel::CarryForwardPanel(util::ProgramValues& values, const std::vec
   targetYearLabel =
       labelFor("Wählen Sie das Rechnungsjahr, in das Sie die Abschlussdaten übertragen", targetYearBox);
   targetYearLabel->setObjectName(QStringLiteral("targetYearLabel"));
-  carryOkButton = button("carryOkButton", "OK");
+  carryOkButton = util::captioned<QPushButton>("carryOkButton", "OK");
   connect(carryOkButton, &QPushButton::clicked, this, [this] { runCarryForward(); });
 
   setObjectName(QStringLiteral("updatePanel"));
@@ -54,9 +49,9 @@ CarryForwardPanel::CarryForwardPanel(util::ProgramValues& values, const std::vec
                updateYearBox));
   panel->addWidget(updateYearBox);
   auto* buttons = new QHBoxLayout;
-  updateOkButton = button("updateOkButton", "OK");
-  updateCancelButton = button("updateCancelButton", "Abbruch");
-  updateHelpButton = button("updateHelpButton", "Hilfe");
+  updateOkButton = util::captioned<QPushButton>("updateOkButton", "OK");
+  updateCancelButton = util::captioned<QPushButton>("updateCancelButton", "Abbruch");
+  updateHelpButton = util::captioned<QPushButton>("updateHelpButton", "Hilfe");
   for (QPushButton* b : {updateOkButton, updateCancelButton, updateHelpButton}) buttons->addWidget(b);
   panel->addLayout(buttons);
   connect(updateOkButton, &QPushButton::clicked, this, [this] { checkUpdate(); });

@@ -74,16 +74,6 @@ class PlanRowsModel : public QAbstractTableModel {
 
 namespace {
 
-QPushButton* button(const char* name, const char* caption) {
-  const QString text = QString::fromUtf8(caption);
-  return util::named(new QPushButton(text), name, text);
-}
-
-QRadioButton* radio(const char* name, const char* caption) {
-  const QString text = QString::fromUtf8(caption);
-  return util::named(new QRadioButton(text), name, text);
-}
-
 }  // namespace
 
 PlanEditorWindow::PlanEditorWindow(util::ProgramValues& values, QWidget* parent)
@@ -98,10 +88,10 @@ PlanEditorWindow::PlanEditorWindow(util::ProgramValues& values, QWidget* parent)
   auto* kindBox = new QGroupBox;
   kindBox->setObjectName(QStringLiteral("kindBox"));
   auto* kinds = new QHBoxLayout(kindBox);
-  expensesRadio = radio("expensesRadio", "Ausgaben");
-  incomeRadio = radio("incomeRadio", "Einnahmen");
-  assetsRadio = radio("assetsRadio", "Aktiva");
-  liabilitiesRadio = radio("liabilitiesRadio", "Passiva");
+  expensesRadio = util::captioned<QRadioButton>("expensesRadio", "Ausgaben");
+  incomeRadio = util::captioned<QRadioButton>("incomeRadio", "Einnahmen");
+  assetsRadio = util::captioned<QRadioButton>("assetsRadio", "Aktiva");
+  liabilitiesRadio = util::captioned<QRadioButton>("liabilitiesRadio", "Passiva");
   const std::pair<QRadioButton*, char> kindRadios[] = {
       {expensesRadio, 'A'}, {incomeRadio, 'E'}, {assetsRadio, 'C'}, {liabilitiesRadio, 'P'}};
   for (const auto& [button, kind] : kindRadios) {
@@ -113,8 +103,8 @@ PlanEditorWindow::PlanEditorWindow(util::ProgramValues& values, QWidget* parent)
   auto* viewBox = new QGroupBox;
   viewBox->setObjectName(QStringLiteral("viewBox"));
   auto* views = new QHBoxLayout(viewBox);
-  mainGroupsRadio = radio("mainGroupsRadio", "Hauptgruppen");
-  subGroupsRadio = radio("subGroupsRadio", "Untergruppen");
+  mainGroupsRadio = util::captioned<QRadioButton>("mainGroupsRadio", "Hauptgruppen");
+  subGroupsRadio = util::captioned<QRadioButton>("subGroupsRadio", "Untergruppen");
   views->addWidget(mainGroupsRadio);
   views->addWidget(subGroupsRadio);
   connect(mainGroupsRadio, &QRadioButton::toggled, this, [this](bool on) {
@@ -156,10 +146,10 @@ PlanEditorWindow::PlanEditorWindow(util::ProgramValues& values, QWidget* parent)
   outer->addLayout(input);
 
   auto* buttons = new QHBoxLayout;
-  changeButton = button("changeButton", "Ändern");
-  addButton = button("addButton", "Hinzufügen");
-  deleteButton = button("deleteButton", "Löschen");
-  backButton = button("backButton", "Zurück");
+  changeButton = util::captioned<QPushButton>("changeButton", "Ändern");
+  addButton = util::captioned<QPushButton>("addButton", "Hinzufügen");
+  deleteButton = util::captioned<QPushButton>("deleteButton", "Löschen");
+  backButton = util::captioned<QPushButton>("backButton", "Zurück");
   buttons->addStretch(1);
   for (QPushButton* b : {changeButton, addButton, deleteButton, backButton}) {
     b->setAutoDefault(false);

@@ -28,11 +28,6 @@ namespace years {
 
 namespace {
 
-QPushButton* button(const char* name, const char* caption) {
-  const QString text = QString::fromUtf8(caption);
-  return util::named(new QPushButton(text), name, text);
-}
-
 QLineEdit* headerEdit(const char* name, const char* caption) {
   auto* edit = util::named(new QLineEdit, name, QString::fromUtf8(caption));
   edit->setMaxLength(60);
@@ -111,7 +106,7 @@ std::vector<QLabel*> YearFilesWindow::buildEditPanel() {
   newYearMode_->setExclusive(true);
   nj->addWidget(firstOpeningRadio);
   nj->addWidget(closeYearRadio);
-  newYearModeCancelButton = button("newYearModeCancelButton", "Abbru&ch");
+  newYearModeCancelButton = util::captioned<QPushButton>("newYearModeCancelButton", "Abbru&ch");
   carry_ = new CarryForwardPanel(values_, lines_);
   carry_->addSourceChoiceTo(nj);
   panel->insertWidget(0, carry_);  // at the top of the edit panel
@@ -133,8 +128,8 @@ std::vector<QLabel*> YearFilesWindow::buildEditPanel() {
   newYearInput->setInputMask(QStringLiteral("9999;_"));
   newYearLabel->setBuddy(newYearInput);
   newYearInput->installEventFilter(this);
-  newYearOkButton = button("newYearOkButton", "OK");
-  newYearCancelButton = button("newYearCancelButton", "Abbrechen");
+  newYearOkButton = util::captioned<QPushButton>("newYearOkButton", "OK");
+  newYearCancelButton = util::captioned<QPushButton>("newYearCancelButton", "Abbrechen");
   yearRow->addWidget(newYearLabel);
   yearRow->addWidget(newYearInput);
   yearRow->addWidget(newYearOkButton);
@@ -162,7 +157,7 @@ std::vector<QLabel*> YearFilesWindow::buildEditPanel() {
     ++row;
   }
   fields->setContentsMargins(0, 0, 0, 0);
-  saveHeaderButton = button("saveHeaderButton", "Speichern");
+  saveHeaderButton = util::captioned<QPushButton>("saveHeaderButton", "Speichern");
   fields->addWidget(saveHeaderButton, row, 1);
   connect(saveHeaderButton, &QPushButton::clicked, this, [this] { saveHeader(); });
   panel->addWidget(headerFields);
@@ -172,15 +167,16 @@ std::vector<QLabel*> YearFilesWindow::buildEditPanel() {
 
 QVBoxLayout* YearFilesWindow::buildButtonColumn() {
   auto* right = new QVBoxLayout;
-  openYearButton = button("openYearButton", "Ö&ffnen der ausgewählten Rechnungsjahres");
-  editHeaderButton = button("editHeaderButton", "&Name ändern");
-  newYearButton = button("newYearButton", "Neues &Jahr");
-  updateFromPreviousButton = button("updateFromPreviousButton", "Aktualisierung-&Vorjahr");
-  restoreYearButton = button("restoreYearButton", "Jahr &zurückholen");
-  deleteYearButton = button("deleteYearButton", "Jahr &löschen");
-  helpButton = button("helpButton", "&Hilfe");
+  openYearButton = util::captioned<QPushButton>("openYearButton", "Ö&ffnen der ausgewählten Rechnungsjahres");
+  editHeaderButton = util::captioned<QPushButton>("editHeaderButton", "&Name ändern");
+  newYearButton = util::captioned<QPushButton>("newYearButton", "Neues &Jahr");
+  updateFromPreviousButton =
+      util::captioned<QPushButton>("updateFromPreviousButton", "Aktualisierung-&Vorjahr");
+  restoreYearButton = util::captioned<QPushButton>("restoreYearButton", "Jahr &zurückholen");
+  deleteYearButton = util::captioned<QPushButton>("deleteYearButton", "Jahr &löschen");
+  helpButton = util::captioned<QPushButton>("helpButton", "&Hilfe");
   helpButton->setToolTip(QString::fromUtf8("Hilfe für die Dateioperationen"));
-  quitProgramButton = button("quitProgramButton", "Ende &Programm");
+  quitProgramButton = util::captioned<QPushButton>("quitProgramButton", "Ende &Programm");
   helpButton->setEnabled(false);  // until wireHelp() gives it a page
   for (QPushButton* b : {openYearButton, editHeaderButton, newYearButton, updateFromPreviousButton,
                          restoreYearButton, deleteYearButton, helpButton, quitProgramButton}) {

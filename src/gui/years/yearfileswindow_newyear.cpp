@@ -97,8 +97,7 @@ void YearFilesWindow::confirmNewYear() {
   }
   if (!newYear_) {
     hideEditPanel();
-    util::prompter().showMessage(
-        data::missingFileMessage(missing, online::serverAddress(values_.programFolder)));
+    util::prompter().showMessage(online::missingFileMessage(missing, values_.programFolder));
     if (terminate_) terminate_();
     return;
   }

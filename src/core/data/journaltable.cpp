@@ -30,7 +30,7 @@ std::vector<std::pair<std::string, std::string>> tags() {
 
 }  // namespace journal
 
-std::optional<int64_t> JournalEntry::betrag() const {
+std::optional<int64_t> JournalEntry::amount() const {
   if (ea == journal::kExpense) return ausgabe;
   if (ea == journal::kIncome) return einnahme;
   return std::nullopt;

@@ -53,7 +53,7 @@ struct JournalEntry {
   bool eroeffnungBlank = false;  // EROEFFNUNG is stored blank (and reads 0); a blank stays blank
 
   // The amount in the column of the direction; none while the direction is undecided.
-  std::optional<int64_t> betrag() const;
+  std::optional<int64_t> amount() const;
   bool isOpening() const { return eroeffnung == 1 || eroeffnung == 2; }
 };
 

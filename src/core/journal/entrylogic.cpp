@@ -65,9 +65,9 @@ bool EntryLogic::save(const std::function<void(dbase::Record&)>& change) {
   return true;
 }
 
-std::optional<int64_t> EntryLogic::betrag() {
+std::optional<int64_t> EntryLogic::amount() {
   if (!hasRow()) return std::nullopt;
-  return data::readJournalEntry(journal().current()).betrag();
+  return data::readJournalEntry(journal().current()).amount();
 }
 
 std::string EntryLogic::cod() {

@@ -99,8 +99,8 @@ class EntryLogic {
   // The ordering box.
   void changeOrder(JournalOrder order);
 
-  // Betrag of the current row (none while the direction is open), COD and CODD.
-  std::optional<int64_t> betrag();
+  // The amount of the current row (none while the direction is open), COD and CODD.
+  std::optional<int64_t> amount();
   std::string cod();
   std::string codd();
 

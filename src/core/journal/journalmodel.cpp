@@ -70,7 +70,7 @@ QVariant JournalModel::data(const QModelIndex& index, int role) const {
     case Ausgabe:
       return data::formatGridAmount(entry.ausgabe);
     case Betrag:
-      return entry.betrag() ? data::formatGridAmount(*entry.betrag()) : QString();
+      return entry.amount() ? data::formatGridAmount(*entry.amount()) : QString();
     case Ea:
       return QString::number(entry.ea);
     case Eroeffnung:

@@ -85,15 +85,15 @@ void EntryPanel::buildFields() {
   grid->addWidget(label(QStringLiteral("Nummer"), numberLabel), 0, 0);
   grid->addWidget(numberLabel, 0, 1);
 
-  const QString datum = QStringLiteral("Da&tum");
-  dateField = boundEdit("dateField", datum, "Geben Sie das Datum (4-stellige Jahrzahl) ein");
-  dateInput = overlay("dateInput", datum, "Geben Sie das Datum (4-stellige Jahrzahl) ein");
+  const QString dateCaption = QStringLiteral("Da&tum");
+  dateField = boundEdit("dateField", dateCaption, "Geben Sie das Datum (4-stellige Jahrzahl) ein");
+  dateInput = overlay("dateInput", dateCaption, "Geben Sie das Datum (4-stellige Jahrzahl) ein");
   dateStack = new OverlayField(dateField, dateInput);
   datePickerButton = util::named(new QToolButton, "datePickerButton", QStringLiteral("Datum wählen"));
   datePickerButton->setText(QStringLiteral("..."));
   datePickerButton->setToolTip(QString::fromUtf8("Klicken Sie, wenn Sie das Datum mit der Maus wählen"));
   connect(datePickerButton, &QToolButton::clicked, this, [this] { emit datePickerWanted(); });
-  grid->addWidget(label(datum, dateField), 1, 0);
+  grid->addWidget(label(dateCaption, dateField), 1, 0);
   grid->addWidget(dateStack, 1, 1);
   grid->addWidget(datePickerButton, 1, 2);
 
@@ -105,12 +105,12 @@ void EntryPanel::buildFields() {
   grid->addWidget(label(text, textEdit), 2, 0);
   grid->addWidget(textEdit, 2, 1, 1, 5);
 
-  const QString konto = QStringLiteral("K&onto");
-  accountField = boundEdit("accountField", konto, "Geben Sie den 5-stelligen Konto-Code ein");
-  accountInput = overlay("accountInput", konto, "Geben Sie den 5-stelligen Code ein");
+  const QString accountCaption = QStringLiteral("K&onto");
+  accountField = boundEdit("accountField", accountCaption, "Geben Sie den 5-stelligen Konto-Code ein");
+  accountInput = overlay("accountInput", accountCaption, "Geben Sie den 5-stelligen Code ein");
   accountInput->setInputMask(QStringLiteral(">A-00-00; "));
   accountStack = new OverlayField(accountField, accountInput);
-  grid->addWidget(label(konto, accountField), 3, 0);
+  grid->addWidget(label(accountCaption, accountField), 3, 0);
   grid->addWidget(accountStack, 3, 1);
   accountKindLabel = util::named(new QLabel, "accountKindLabel", QStringLiteral("Art"));
   mainGroupLabel = util::named(new QLabel, "mainGroupLabel", QStringLiteral("Hauptgruppe"));
@@ -119,23 +119,23 @@ void EntryPanel::buildFields() {
   grid->addWidget(mainGroupLabel, 4, 2, 1, 2);
   grid->addWidget(subGroupLabel, 5, 2, 1, 2);
 
-  const QString kassa = QStringLiteral("Kassa");
-  cashField = boundEdit("cashField", kassa, "Geben Sie den Kassa-Code ein");
-  cashInput = overlay("cashInput", kassa, "Geben Sie den 5-stelligen Code ein");
+  const QString cashCaption = QStringLiteral("Kassa");
+  cashField = boundEdit("cashField", cashCaption, "Geben Sie den Kassa-Code ein");
+  cashInput = overlay("cashInput", cashCaption, "Geben Sie den 5-stelligen Code ein");
   cashInput->setInputMask(QStringLiteral(">A-00-00; "));
   cashStack = new OverlayField(cashField, cashInput);
-  grid->addWidget(label(kassa, cashField), 6, 0);
+  grid->addWidget(label(cashCaption, cashField), 6, 0);
   grid->addWidget(cashStack, 6, 1);
   cashAccountLabel = util::named(new QLabel, "cashAccountLabel", QStringLiteral("Kassa-Beschreibung"));
   grid->addWidget(cashAccountLabel, 6, 2, 1, 2);
 
-  const QString betrag = QStringLiteral("Betrag");
-  amountField = boundEdit("amountField", betrag, "Geben Sie die Summe des Rechnungseintrages ein");
-  amountInput = overlay("amountInput", betrag, "Geben Sie die Summe des Rechnungseintrages ein");
+  const QString amountCaption = QStringLiteral("Betrag");
+  amountField = boundEdit("amountField", amountCaption, "Geben Sie die Summe des Rechnungseintrages ein");
+  amountInput = overlay("amountInput", amountCaption, "Geben Sie die Summe des Rechnungseintrages ein");
   amountInput->setAlignment(Qt::AlignRight);
   amountField->setAlignment(Qt::AlignRight);
   amountStack = new OverlayField(amountField, amountInput);
-  grid->addWidget(label(betrag, amountField), 7, 0);
+  grid->addWidget(label(amountCaption, amountField), 7, 0);
   grid->addWidget(amountStack, 7, 1);
   amountKindLabel = util::named(new QLabel, "amountKindLabel", QStringLiteral("Art des Kontos"));
   grid->addWidget(amountKindLabel, 7, 2);
@@ -247,7 +247,7 @@ void EntryPanel::showRow(bool row) {
   if (!textEdit->isModified()) textEdit->setText(data::fromCp1252(entry.text));
   accountField->setText(entry.cod.empty() ? QString() : data::fromCp1252(data::displayCode(entry.cod)));
   cashField->setText(entry.codd.empty() ? QString() : data::fromCp1252(data::displayCode(entry.codd)));
-  amountField->setText(entry.betrag() ? data::formatGridAmount(*entry.betrag()) : QString());
+  amountField->setText(entry.amount() ? data::formatGridAmount(*entry.amount()) : QString());
   if (views_.planOpen()) {
     // A code the plan lacks (written by another program) is shown as such, never as blank texts.
     const bool accountKnown = !row || logic_.accountInPlan();

@@ -313,7 +313,7 @@ void EntryPanel::chooseAccount(bool thenAmount, const AccountChoice::Start& star
 
 void EntryPanel::openAmountInput() {
   if (!logic_.hasRow()) return;
-  amountStack->open(data::formatAmount(logic_.betrag().value_or(0)));
+  amountStack->open(data::formatAmount(logic_.amount().value_or(0)));
 }
 
 void EntryPanel::leaveAmountInput() {

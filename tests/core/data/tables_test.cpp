@@ -67,7 +67,7 @@ TEST(JournalTable, EntryRoundTripInCents) {
   EXPECT_EQ(back.text, entry.text);
   EXPECT_EQ(back.ausgabe, -data::kMaxAmountCents);
   EXPECT_EQ(back.einnahme, 0);
-  EXPECT_EQ(back.betrag(), -data::kMaxAmountCents);
+  EXPECT_EQ(back.amount(), -data::kMaxAmountCents);
   EXPECT_TRUE(back.isOpening());
 }
 
@@ -80,7 +80,7 @@ TEST(JournalTable, BlankRowReadsAsUndecided) {
   EXPECT_EQ(blank.nummer, 0);
   EXPECT_FALSE(blank.datum.has_value());
   EXPECT_EQ(blank.ea, 0);
-  EXPECT_FALSE(blank.betrag().has_value());
+  EXPECT_FALSE(blank.amount().has_value());
   EXPECT_FALSE(blank.isOpening());
 }
 
@@ -94,7 +94,7 @@ TEST(JournalTable, Betrag) {
     e.ausgabe = 500;
     e.einnahme = 700;
     e.ea = c.ea;
-    EXPECT_EQ(e.betrag(), c.betrag) << c.ea;
+    EXPECT_EQ(e.amount(), c.betrag) << c.ea;
   }
 }
 

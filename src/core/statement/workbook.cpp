@@ -222,6 +222,8 @@ void Sheet::set(int row, int column, CellValue value) {
     return;
   if (rows.size() < static_cast<size_t>(row)) rows.resize(row);
   std::vector<CellValue>& cells = rows[row - 1];
+  // A new row is mostly as wide as the one above: one allocation instead of one per doubling.
+  if (cells.capacity() == 0 && row > 1) cells.reserve(std::max(static_cast<size_t>(column), rows[row - 2].size()));
   if (cells.size() < static_cast<size_t>(column)) cells.resize(column);
   cells[column - 1] = std::move(value);
 }

@@ -16,6 +16,8 @@ constexpr uint32_t kPage = 512;
 constexpr uint32_t kFirstFreePage = 4;  // pages 0-3: file header and tag table
 constexpr int kMaxDepth = 24;
 constexpr int kMaxTags = 47;
+// Bytes read beyond the tag table with the header: one block of the size this engine writes.
+constexpr uint32_t kHeadReadAhead = 2 * kPage;
 
 std::string upper(std::string s) {
   for (char& c : s)
@@ -159,10 +161,13 @@ std::vector<std::pair<std::string, std::string>> Mdx::storedTags(const std::stri
 
 void Mdx::readHeader() {
   fileBytes_ = fileSize(fd_);
-  // Header and tag table in one read: every shared write reads them again.
-  head_.assign(4 * kPage, 0);
-  if (fileBytes_ < 4 * kPage || readSome(fd_, head_.data(), head_.size(), 0) != head_.size())
-    damaged("der Kopf ist unvollständig");
+  // Header, tag table and the block behind them in one read: every shared write reads them
+  // again, and the first tag's header mostly lies right behind the table.
+  head_.assign(4 * kPage + kHeadReadAhead, 0);
+  if (fileBytes_ < 4 * kPage) damaged("der Kopf ist unvollständig");
+  const size_t got = readSome(fd_, head_.data(), head_.size(), 0);
+  if (got < 4 * kPage) damaged("der Kopf ist unvollständig");
+  head_.resize(got);
   const uint8_t* h = head_.data();
   if (h[0] != 0x02) damaged("unbekannte Kennung");
   blockPages_ = get16(h + 20);
@@ -196,7 +201,11 @@ void Mdx::readTagHeaders() {
       if (equalsIgnoreCase(earlier.name, tag.name)) damaged("der Indexname " + tag.name + " steht doppelt");
     if (tag.headerPage < kFirstFreePage || tag.headerPage + blockPages_ > eofPage_)
       damaged("Index " + tag.name + " zeigt aus der Datei");
-    readExact(fd_, block.data(), block.size(), static_cast<uint64_t>(tag.headerPage) * kPage, path_);
+    const uint64_t at = static_cast<uint64_t>(tag.headerPage) * kPage;
+    if (at + block.size() <= head_.size())
+      std::memcpy(block.data(), head_.data() + at, block.size());
+    else
+      readExact(fd_, block.data(), block.size(), at, path_);
     tag.rootPage = get32(block.data());
     const uint8_t flags = block[8];
     tag.descending = flags & 0x08;

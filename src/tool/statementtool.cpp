@@ -137,14 +137,18 @@ std::string versionText() {
 
 void run(const ToolOptions& o) {
   const YearPair pair = resolvePair(o);
-  const data::Entries journal = data::readJournal(pair.journalPath);
-  const data::PlanLookup plan = data::PlanLookup::load(pair.planPath);
   if (o.workbook) {
-    const statement::Workbook book =
-        statement::buildWorkbook(journal, plan, pair.digits.left(4) + u'/' + pair.digits.mid(4));
-    statement::writeXlsx(book, o.output);
+    // The journal and plan go before the file is written, the workbook's rows while it is.
+    statement::Workbook book = [&] {
+      const data::Entries journal = data::readJournal(pair.journalPath);
+      const data::PlanLookup plan = data::PlanLookup::load(pair.planPath);
+      return statement::buildWorkbook(journal, plan, pair.digits.left(4) + u'/' + pair.digits.mid(4));
+    }();
+    statement::writeXlsx(std::move(book), o.output);
     return;
   }
+  const data::Entries journal = data::readJournal(pair.journalPath);
+  const data::PlanLookup plan = data::PlanLookup::load(pair.planPath);
   util::ProgramValues values;
   data::readSettings(pair.folder, values);
   print::PageEngine e;

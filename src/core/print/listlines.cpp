@@ -42,7 +42,7 @@ void amounts(PageEngine& e, const SumPair& sums) {
 
 void drawListingHead(PageEngine& e) {
   if (!e.ensureRoom()) return;
-  e.surface().setFontName(QStringLiteral("arial"));
+  e.setFontName(QStringLiteral("arial"));
   e.setSize(13);
   e.setBold(true);
   e.linePos += roundHalfEven(e.lineStep() / 2.0);

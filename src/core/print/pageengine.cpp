@@ -16,6 +16,10 @@ namespace {
 const QString kCarryOverLabel = QStringLiteral("ÜBERTRAG");
 const QString kSumLabel = QStringLiteral("SUMME");
 
+// Enough for the heads, labels and recurring amounts and texts of a list; when full, the
+// widths are forgotten and measured anew.
+constexpr qsizetype kRememberedWidths = 4096;
+
 // Margins beyond ten metres lie on no sheet; keeping them there also keeps positions in range.
 constexpr int64_t kFarthestMargin = 100000;
 
@@ -24,7 +28,8 @@ constexpr int64_t kFarthestMargin = 100000;
 PageEngine::PageEngine() : carryOverLabel(kCarryOverLabel) {}
 
 void PageEngine::calibrate(int size, int letters, double target) {
-  surface_->setFontName(QStringLiteral("Arial"));
+  widths_.clear();
+  setFontName(QStringLiteral("Arial"));
   surface_->setBold(false);
   surface_->setFontSize(size);
   // A font number that is no positive count would divide by zero, a huge one would measure an
@@ -319,7 +324,19 @@ void PageEngine::setSize(int k) { surface_->setFontSize(roundHalfEven(k * fontSc
 
 void PageEngine::setBold(bool bold) { surface_->setBold(bold); }
 
-int PageEngine::textWidth(const QString& text) { return surface_->textWidth(text); }
+void PageEngine::setFontName(const QString& family) {
+  family_ = family;
+  surface_->setFontName(family);
+}
+
+int PageEngine::textWidth(const QString& text) {
+  WidthKey key{family_, surface_->fontSize(), surface_->bold(), text};
+  if (const auto known = widths_.constFind(key); known != widths_.cend()) return *known;
+  if (widths_.size() >= kRememberedWidths) widths_.clear();
+  const int width = surface_->textWidth(text);
+  widths_.insert(std::move(key), width);
+  return width;
+}
 
 void PageEngine::text(int x, int y, const QString& text) {
   if (!text.isEmpty()) surface_->text(x, y, text);

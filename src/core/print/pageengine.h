@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -119,7 +120,9 @@ class PageEngine {
   void abortList();
   void endList();
 
-  // Drawing helpers in the engine's coordinates and fonts.
+  // Drawing helpers in the engine's coordinates and fonts. The font family is set here, not on
+  // the surface: widths are remembered per family, size and weight.
+  void setFontName(const QString& family);
   void setSize(int k);  // font size roundHalfEven(k × fontScale)
   void setBold(bool bold);
   int textWidth(const QString& text);
@@ -138,7 +141,20 @@ class PageEngine {
   int pageHeadHeight();
   void breakPrinterPage();
   bool breakScreenPage();
+  struct WidthKey {
+    QString family;
+    int size;
+    bool bold;
+    QString text;
+    bool operator==(const WidthKey&) const = default;
+    friend size_t qHash(const WidthKey& k, size_t seed = 0) {
+      return qHashMulti(seed, k.text, k.size, k.bold, k.family);
+    }
+  };
   Surface* surface_ = nullptr;
+  // Widths measured on surface_: every line measures the same heads, rules and amounts again.
+  QHash<WidthKey, int> widths_;
+  QString family_;
   bool freshPage_ = true;
   bool breakingPage_ = false;
 };

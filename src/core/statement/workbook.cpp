@@ -1,6 +1,8 @@
 #include "core/statement/workbook.h"
 
 #include <algorithm>
+#include <map>
+#include <string>
 
 #include "core/data/accountcode.h"
 #include "core/data/cp1252.h"
@@ -17,10 +19,39 @@ using data::JournalEntry;
 constexpr int kOpeningMark = 2;
 
 // Codes are read without trailing blanks; the balance groups pad them to six characters.
-QString code(std::string_view bytes) {
+std::string_view withoutTrailingBlanks(std::string_view bytes) {
   while (!bytes.empty() && bytes.back() == ' ') bytes.remove_suffix(1);
-  return data::fromCp1252(bytes);
+  return bytes;
 }
+
+QString code(std::string_view bytes) { return data::fromCp1252(withoutTrailingBlanks(bytes)); }
+
+// Codes, dates, markers and texts recur on many rows: each distinct one is converted once, and
+// its cells share the one string.
+class SharedTexts {
+ public:
+  const QString& text(std::string_view bytes) {
+    auto found = texts_.find(bytes);
+    if (found == texts_.end()) found = texts_.emplace(std::string(bytes), data::fromCp1252(bytes)).first;
+    return found->second;
+  }
+  const QString& code(std::string_view bytes) { return text(withoutTrailingBlanks(bytes)); }
+  const QString& number(int n) {
+    auto found = numbers_.find(n);
+    if (found == numbers_.end()) found = numbers_.emplace(n, QString::number(n)).first;
+    return found->second;
+  }
+  const QString& date(const dbase::Date& d) {
+    auto found = dates_.find(d);
+    if (found == dates_.end()) found = dates_.emplace(d, data::formatDate(d)).first;
+    return found->second;
+  }
+
+ private:
+  std::map<std::string, QString, std::less<>> texts_;
+  std::map<dbase::Date, QString> dates_;
+  std::map<int, QString> numbers_;
+};
 
 double euro(int64_t cents) { return static_cast<double>(cents) / 100.0; }
 
@@ -141,9 +172,9 @@ class Builder {
         account.add(r);
         if (r.eroeffnung == kOpeningMark) opening.add(r);
         const std::string bare = r.cod.starts_with(' ') ? r.cod.substr(1) : r.cod;
-        accounts.set(accountRow_, 1, code(r.cod));
-        accounts.set(accountRow_, 2, data::fromCp1252(markerOf(bare)));
-        accounts.set(accountRow_, 3, data::fromCp1252(plan_.accountText(r.cod)));
+        accounts.set(accountRow_, 1, shared_.code(r.cod));
+        accounts.set(accountRow_, 2, shared_.text(markerOf(bare)));
+        accounts.set(accountRow_, 3, shared_.text(plan_.accountText(r.cod)));
         accounts.set(accountRow_, 4, euro(sign * account.net()));
         accounts.set(accountRow_, 6, s.label);
         lastAccountRow_ = accountRow_;
@@ -170,15 +201,15 @@ class Builder {
   void journalRow(const JournalEntry& r, const Section& s, Sheet& entries) {
     const int row = journalRow_++;
     entries.set(row, 1, QString::number(r.nummer));
-    entries.set(row, 2, r.datum ? data::formatDate(*r.datum) : QString());
-    entries.set(row, 3, code(r.cod));
-    entries.set(row, 4, code(r.codd));
-    entries.set(row, 5, data::fromCp1252(r.text));
+    entries.set(row, 2, r.datum ? shared_.date(*r.datum) : QString());
+    entries.set(row, 3, shared_.code(r.cod));
+    entries.set(row, 4, shared_.code(r.codd));
+    entries.set(row, 5, shared_.text(r.text));
     entries.set(row, 6, euro(s.exchanged ? r.ausgabe : r.einnahme));
     entries.set(row, 7, euro(s.exchanged ? r.einnahme : r.ausgabe));
     entries.set(row, 8, s.label);
     if (r.eroeffnung == kOpeningMark) entries.set(row, 10, QStringLiteral("Eröffnung"));
-    if (!r.eroeffnungBlank) entries.set(row, 12, QString::number(r.eroeffnung));
+    if (!r.eroeffnungBlank) entries.set(row, 12, shared_.number(r.eroeffnung));
   }
 
   // One row per main group of each kind, none skipped: cash by CODD with their own sign, other
@@ -205,6 +236,7 @@ class Builder {
   const data::Entries& journal_;
   const data::PlanLookup& plan_;
   const std::function<void(int, int)>& progress_;
+  SharedTexts shared_;
   int journalRow_ = 2;
   int accountRow_ = 2;
   int lastAccountRow_ = 0;
@@ -222,6 +254,8 @@ void Sheet::set(int row, int column, CellValue value) {
     return;
   if (rows.size() < static_cast<size_t>(row)) rows.resize(row);
   std::vector<CellValue>& cells = rows[row - 1];
+  // A new row is mostly as wide as the one above: one allocation instead of one per doubling.
+  if (cells.capacity() == 0 && row > 1) cells.reserve(std::max(static_cast<size_t>(column), rows[row - 2].size()));
   if (cells.size() < static_cast<size_t>(column)) cells.resize(column);
   cells[column - 1] = std::move(value);
 }

@@ -10,12 +10,14 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QStandardPaths>
+#include <QStringEncoder>
 #include <QTemporaryFile>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "core/statement/error.h"
 
@@ -67,25 +69,42 @@ struct WorkbookCloser {
   }
 };
 
-void writeCells(lxw_worksheet* sheet, const Sheet& cells, const QString& path) {
+// Writes the cells of sheet; with release, each row is emptied once written.
+void writeCells(lxw_worksheet* sheet, const Sheet& cells, Sheet* release, const QString& path) {
+  // One buffer for every text's UTF-8 instead of a new one per cell.
+  QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+  std::string utf8;
   for (size_t r = 0; r < cells.rows.size(); ++r) {
     const std::vector<CellValue>& row = cells.rows[r];
     for (size_t c = 0; c < row.size(); ++c) {
       lxw_error error = LXW_NO_ERROR;
       const auto at = static_cast<lxw_row_t>(r);
       const auto column = static_cast<lxw_col_t>(c);
-      if (const QString* t = std::get_if<QString>(&row[c]))
-        error = worksheet_write_string(sheet, at, column, t->toUtf8().constData(), nullptr);
-      else if (const double* n = std::get_if<double>(&row[c]))
+      if (const QString* t = std::get_if<QString>(&row[c])) {
+        utf8.resize(static_cast<size_t>(encoder.requiredSpace(t->size())) + 1);
+        char* end = encoder.appendToBuffer(utf8.data(), *t);
+        *end = '\0';
+        error = worksheet_write_string(sheet, at, column, utf8.data(), nullptr);
+      } else if (const double* n = std::get_if<double>(&row[c])) {
         error = worksheet_write_number(sheet, at, column, *n, nullptr);
+      }
       if (error != LXW_NO_ERROR) fail(cannotWrite(path, QString::fromUtf8(lxw_strerror(error))));
     }
+    if (release) std::vector<CellValue>().swap(release->rows[r]);
   }
 }
 
+void write(const Workbook& book, Workbook* release, const QString& path);
+
 }  // namespace
 
-void writeXlsx(const Workbook& book, const QString& path) {
+void writeXlsx(const Workbook& book, const QString& path) { write(book, nullptr, path); }
+
+void writeXlsx(Workbook&& book, const QString& path) { write(book, &book, path); }
+
+namespace {
+
+void write(const Workbook& book, Workbook* release, const QString& path) {
   const QFileInfo target(path);
   QTemporaryFile reserved(target.absolutePath() + QStringLiteral("/.kolv-export-XXXXXX.xlsx"));
   reserved.setAutoRemove(false);
@@ -104,14 +123,16 @@ void writeXlsx(const Workbook& book, const QString& path) {
 
   const CNumbers numbers;
   if (!numbers.active()) fail(cannotWrite(path, QStringLiteral("das Zahlenformat \"C\" fehlt")));
+  lxw_workbook_options options{}; options.constant_memory = LXW_TRUE;
   std::unique_ptr<lxw_workbook, WorkbookCloser> workbook(
-      workbook_new(QFile::encodeName(temporary).constData()));
+      workbook_new_opt(QFile::encodeName(temporary).constData(), &options));
   if (!workbook) fail(cannotWrite(path, QStringLiteral("kein Speicher für die Arbeitsmappe")));
-  for (const Sheet& sheet : book.sheets) {
+  for (size_t s = 0; s < book.sheets.size(); ++s) {
+    const Sheet& sheet = book.sheets[s];
     lxw_worksheet* ws = workbook_add_worksheet(workbook.get(), sheet.name.toUtf8().constData());
     if (!ws)
       fail(cannotWrite(path, QStringLiteral("das Blatt \"%1\" kann nicht angelegt werden").arg(sheet.name)));
-    writeCells(ws, sheet, path);
+    writeCells(ws, sheet, release ? &release->sheets[s] : nullptr, path);
   }
   const lxw_error closed = workbook_close(workbook.release());
   if (closed != LXW_NO_ERROR) fail(cannotWrite(path, QString::fromUtf8(lxw_strerror(closed))));
@@ -120,6 +141,8 @@ void writeXlsx(const Workbook& book, const QString& path) {
     fail(cannotWrite(path, QString::fromLocal8Bit(std::strerror(errno))));
   renamed = true;
 }
+
+}  // namespace
 
 QString documentsFolder() {
   const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);

@@ -123,9 +123,8 @@ void write(const Workbook& book, Workbook* release, const QString& path) {
 
   const CNumbers numbers;
   if (!numbers.active()) fail(cannotWrite(path, QStringLiteral("das Zahlenformat \"C\" fehlt")));
-  lxw_workbook_options options{}; options.constant_memory = LXW_TRUE;
   std::unique_ptr<lxw_workbook, WorkbookCloser> workbook(
-      workbook_new_opt(QFile::encodeName(temporary).constData(), &options));
+      workbook_new(QFile::encodeName(temporary).constData()));
   if (!workbook) fail(cannotWrite(path, QStringLiteral("kein Speicher für die Arbeitsmappe")));
   for (size_t s = 0; s < book.sheets.size(); ++s) {
     const Sheet& sheet = book.sheets[s];

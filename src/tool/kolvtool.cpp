@@ -5,17 +5,13 @@
 #include <QLocale>
 #include <QStringList>
 #include <cstdio>
-#include <malloc.h>
 #include <memory>
 
+#include "core/util/heapreuse.h"
 #include "tool/commands.h"
 
 int main(int argc, char** argv) {
-  // Lists and workbooks grow and drop buffers of a few hundred KB by the thousand. By default
-  // each is mapped and unmapped on its own, or the heap's top is handed back, and every page is
-  // faulted in anew on the next use; a short-lived tool keeps them in the heap instead.
-  mallopt(M_MMAP_THRESHOLD, 32 << 20);
-  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+  util::keepFreedBuffersInHeap();
   // Only drawing pages needs the GUI application (fonts, not a screen: without a display the
   // offscreen platform serves); the rest starts on the core application, many times faster.
   QStringList call;

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QFont>
+#include <QGlyphRun>
+#include <QHash>
 #include <QPainter>
+#include <optional>
+#include <unordered_map>
 
 #include "core/print/surface.h"
 
@@ -35,6 +39,16 @@ class PainterSurface : public Surface {
   void applyFont();
 
  private:
+  // Lists draw the same codes, dates, heads and texts again and again; their shaped glyphs are
+  // kept per font as set, so each is shaped once. No run: drawn through drawText instead.
+  struct FontShapes {
+    double ascent = 0;
+    QHash<QString, std::optional<QGlyphRun>> runs;
+  };
+  FontShapes& currentShapes();
+  const std::optional<QGlyphRun>& shapedRun(FontShapes& shapes, const QString& text);
+  void forgetShapes();
+
   double scale_;
   bool yUp_;
   double unitsPerInch_;
@@ -43,6 +57,9 @@ class PainterSurface : public Surface {
   int pen_ = 1;
   QPainter* painter_ = nullptr;
   QPaintDevice* measureDevice_ = nullptr;
+  std::unordered_map<QString, FontShapes> shapes_;  // by QFont::key(); nodes stay put
+  FontShapes* currentShapes_ = nullptr;
+  int shapedCount_ = 0;
 };
 
 // The print font "Arial" is served by the metric-compatible Liberation Sans.

@@ -89,10 +89,61 @@ std::optional<QGlyphRun> shape(const QString& text, const QFont& font, QPaintDev
   return run;
 }
 
+// Characters whose glyphs are set one after the other, without regard to their neighbours.
+const QString kFigureCharacters = QStringLiteral("0123456789.,-+:/ ");
+
+// Every ordered pair of figure characters: a font that treats any pair specially (contextual
+// forms, fractions) is found out before its figures are set glyph by glyph.
+QString figurePairs() {
+  QString pairs;
+  for (const QChar a : kFigureCharacters)
+    for (const QChar b : kFigureCharacters) pairs.append(a).append(b);
+  return pairs;
+}
+
 // Enough for a list's recurring texts; the amounts that never recur are what fill it.
 constexpr int kShapesKept = 8192;
 
 }  // namespace
+
+std::optional<QGlyphRun> PainterSurface::setFigures(FontShapes& shapes, const QString& text) {
+  if (!shapes.figuresChecked) {
+    shapes.figuresChecked = true;
+    // The last character only closes the advance of the one before it.
+    const std::optional<QGlyphRun> alone = shape(kFigureCharacters + QLatin1Char('0'), font_, device());
+    if (!alone) return std::nullopt;
+    const QList<QPointF> positions = alone->positions();
+    const QList<quint32> glyphs = alone->glyphIndexes();
+    for (qsizetype i = 0; i < kFigureCharacters.size(); ++i) {
+      shapes.figureGlyphs.append(glyphs[i]);
+      shapes.figureAdvances.append(positions[i + 1].x() - positions[i].x());
+    }
+    shapes.figures = *alone;
+    const QString pairs = figurePairs();
+    const std::optional<QGlyphRun> shaped = shape(pairs, font_, device());
+    const std::optional<QGlyphRun> set = setFigures(shapes, pairs);
+    if (!shaped || !set || shaped->glyphIndexes() != set->glyphIndexes() ||
+        shaped->positions() != set->positions() || shaped->rawFont() != set->rawFont())
+      shapes.figures = QGlyphRun();
+  }
+  if (shapes.figures.isEmpty() || text.isEmpty()) return std::nullopt;
+  QList<quint32> glyphs;
+  QList<QPointF> positions;
+  glyphs.reserve(text.size());
+  positions.reserve(text.size());
+  double x = 0;
+  for (const QChar c : text) {
+    const qsizetype at = kFigureCharacters.indexOf(c);
+    if (at < 0) return std::nullopt;
+    glyphs.append(shapes.figureGlyphs[at]);
+    positions.append(QPointF(x, 0));
+    x += shapes.figureAdvances[at];
+  }
+  QGlyphRun run = shapes.figures;
+  run.setGlyphIndexes(glyphs);
+  run.setPositions(positions);
+  return run;
+}
 
 const std::optional<QGlyphRun>& PainterSurface::shapedRun(FontShapes& shapes, const QString& text) {
   auto it = shapes.runs.constFind(text);
@@ -142,6 +193,10 @@ void PainterSurface::text(int x, int y, const QString& text) {
   FontShapes& shapes = currentShapes();
   const double top = (yUp_ ? -y : y) * scale_;
   const QPointF origin(x * scale_, top + shapes.ascent);
+  if (const std::optional<QGlyphRun> figures = setFigures(shapes, text)) {
+    painter_->drawGlyphRun(origin, *figures);
+    return;
+  }
   const std::optional<QGlyphRun>& run = shapedRun(shapes, text);
   if (run)
     painter_->drawGlyphRun(origin, *run);

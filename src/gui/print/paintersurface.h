@@ -44,7 +44,15 @@ class PainterSurface : public Surface {
   struct FontShapes {
     double ascent = 0;
     QHash<QString, std::optional<QGlyphRun>> runs;
+    // Numbers, amounts and dates rarely recur whole; their characters shape alone, each to one
+    // glyph of a fixed advance, so they are set from these glyphs. Empty run: not for this font.
+    bool figuresChecked = false;
+    QGlyphRun figures;
+    QList<quint32> figureGlyphs;  // by position in the set of figure characters
+    QList<double> figureAdvances;
   };
+  // The run of a text made of figure characters only, set glyph by glyph; none otherwise.
+  std::optional<QGlyphRun> setFigures(FontShapes& shapes, const QString& text);
   FontShapes& currentShapes();
   const std::optional<QGlyphRun>& shapedRun(FontShapes& shapes, const QString& text);
   void forgetShapes();

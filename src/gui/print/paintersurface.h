@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QFont>
+#include <QGlyphRun>
+#include <QHash>
 #include <QPainter>
+#include <optional>
+#include <unordered_map>
 
 #include "core/print/surface.h"
 
@@ -35,6 +39,24 @@ class PainterSurface : public Surface {
   void applyFont();
 
  private:
+  // Lists draw the same codes, dates, heads and texts again and again; their shaped glyphs are
+  // kept per font as set, so each is shaped once. No run: drawn through drawText instead.
+  struct FontShapes {
+    double ascent = 0;
+    QHash<QString, std::optional<QGlyphRun>> runs;
+    // Numbers, amounts and dates rarely recur whole; their characters shape alone, each to one
+    // glyph of a fixed advance, so they are set from these glyphs. Empty run: not for this font.
+    bool figuresChecked = false;
+    QGlyphRun figures;
+    QList<quint32> figureGlyphs;  // by position in the set of figure characters
+    QList<double> figureAdvances;
+  };
+  // The run of a text made of figure characters only, set glyph by glyph; none otherwise.
+  std::optional<QGlyphRun> setFigures(FontShapes& shapes, const QString& text);
+  FontShapes& currentShapes();
+  const std::optional<QGlyphRun>& shapedRun(FontShapes& shapes, const QString& text);
+  void forgetShapes();
+
   double scale_;
   bool yUp_;
   double unitsPerInch_;
@@ -43,6 +65,9 @@ class PainterSurface : public Surface {
   int pen_ = 1;
   QPainter* painter_ = nullptr;
   QPaintDevice* measureDevice_ = nullptr;
+  std::unordered_map<QString, FontShapes> shapes_;  // by QFont::key(); nodes stay put
+  FontShapes* currentShapes_ = nullptr;
+  int shapedCount_ = 0;
 };
 
 // The print font "Arial" is served by the metric-compatible Liberation Sans.

@@ -271,8 +271,14 @@ void EntryPanel::showRow(bool row) {
 }
 
 void EntryPanel::markUnknown(QLabel* label, bool unknown) {
+  // A known code takes the panel's colours back, in every state: a colour copied while the panel
+  // is disabled would stay grey once it is enabled again.
+  if (!unknown) {
+    label->setPalette(QPalette());
+    return;
+  }
   QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, unknown ? QColor(170, 0, 0) : this->palette().color(QPalette::WindowText));
+  palette.setColor(QPalette::WindowText, QColor(170, 0, 0));
   label->setPalette(palette);
 }
 

@@ -179,6 +179,21 @@ TEST_F(Keys, CodeOutsideThePlanIsShownAsSuch) {
   EXPECT_EQ(testsupport::control<QLabel>(m(), "accountKindLabel")->text(), QString::fromUtf8("Unbekanntes Konto – nicht im Kontenplan"));
   EXPECT_EQ(testsupport::control<QLabel>(m(), "cashAccountLabel")->text(), QString::fromUtf8("Unbekannte Kassa – nicht im Kontenplan"));
   EXPECT_EQ(testsupport::control<QLineEdit>(m(), "accountField")->text(), QStringLiteral("A-99-99"));
+  const QLabel* kind = testsupport::control<QLabel>(m(), "accountKindLabel");
+  EXPECT_EQ(kind->palette().color(QPalette::Active, QPalette::WindowText), QColor(170, 0, 0));
+}
+
+// Known codes' texts are in the window's text colour, also when the panel was shown anew while the
+// window was disabled, as while a year is being opened (they stayed grey).
+TEST_F(Keys, KnownCodesAreShownInTheTextColour) {
+  m().setEnabled(false);
+  m().activate();
+  m().setEnabled(true);
+  const QColor text = m().palette().color(QPalette::Active, QPalette::WindowText);
+  for (const char* name : {"accountKindLabel", "cashAccountLabel"}) {
+    const QLabel* label = testsupport::control<QLabel>(m(), name);
+    EXPECT_EQ(label->palette().color(QPalette::Active, QPalette::WindowText), text) << name;
+  }
 }
 
 struct ChooserCase {

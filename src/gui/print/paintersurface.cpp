@@ -48,8 +48,8 @@ void PainterSurface::forgetShapes() {
 
 PainterSurface::FontShapes& PainterSurface::currentShapes() {
   if (currentShapes_) return *currentShapes_;
-  auto [it, added] = shapes_.try_emplace(font_.key());
-  if (added) it->second.ascent = QFontMetricsF(font_, device()).ascent();
+  auto it = shapes_.find(font_.key());
+  if (it == shapes_.end()) it = shapes_.try_emplace(font_.key(), QFontMetricsF(font_, device())).first;
   currentShapes_ = &it->second;
   return it->second;
 }
@@ -106,12 +106,12 @@ constexpr int kShapesKept = 8192;
 
 }  // namespace
 
-std::optional<QGlyphRun> PainterSurface::setFigures(FontShapes& shapes, const QString& text) {
+bool PainterSurface::figuresSetAlone(FontShapes& shapes) {
   if (!shapes.figuresChecked) {
     shapes.figuresChecked = true;
     // The last character only closes the advance of the one before it.
     const std::optional<QGlyphRun> alone = shape(kFigureCharacters + QLatin1Char('0'), font_, device());
-    if (!alone) return std::nullopt;
+    if (!alone) return false;
     const QList<QPointF> positions = alone->positions();
     const QList<quint32> glyphs = alone->glyphIndexes();
     for (qsizetype i = 0; i < kFigureCharacters.size(); ++i) {
@@ -123,10 +123,27 @@ std::optional<QGlyphRun> PainterSurface::setFigures(FontShapes& shapes, const QS
     const std::optional<QGlyphRun> shaped = shape(pairs, font_, device());
     const std::optional<QGlyphRun> set = setFigures(shapes, pairs);
     if (!shaped || !set || shaped->glyphIndexes() != set->glyphIndexes() ||
-        shaped->positions() != set->positions() || shaped->rawFont() != set->rawFont())
+        shaped->positions() != set->positions() || shaped->rawFont() != set->rawFont() ||
+        figuresWidth(shapes, pairs) != shapes.metrics.horizontalAdvance(pairs))
       shapes.figures = QGlyphRun();
   }
-  if (shapes.figures.isEmpty() || text.isEmpty()) return std::nullopt;
+  return !shapes.figures.isEmpty();
+}
+
+std::optional<double> PainterSurface::figuresWidth(FontShapes& shapes, const QString& text) {
+  if (!figuresSetAlone(shapes) || text.isEmpty()) return std::nullopt;
+  // Advances are whole 64ths of a pixel, so the sum is exact, as the text engine's own.
+  double width = 0;
+  for (const QChar c : text) {
+    const qsizetype at = kFigureCharacters.indexOf(c);
+    if (at < 0) return std::nullopt;
+    width += shapes.figureAdvances[at];
+  }
+  return width;
+}
+
+std::optional<QGlyphRun> PainterSurface::setFigures(FontShapes& shapes, const QString& text) {
+  if (!figuresSetAlone(shapes) || text.isEmpty()) return std::nullopt;
   QList<quint32> glyphs;
   QList<QPointF> positions;
   glyphs.reserve(text.size());
@@ -182,8 +199,9 @@ void PainterSurface::setPenWidth(int width) {
 }
 
 int PainterSurface::textWidth(const QString& text) {
-  const QFontMetricsF metrics(font_, device());
-  return roundHalfEven(metrics.horizontalAdvance(text) / scale_);
+  FontShapes& shapes = currentShapes();
+  const std::optional<double> figures = figuresWidth(shapes, text);
+  return roundHalfEven((figures ? *figures : shapes.metrics.horizontalAdvance(text)) / scale_);
 }
 
 int PainterSurface::emHeight() { return roundHalfEven(size_ * unitsPerInch_ / 72.0); }
@@ -192,7 +210,7 @@ void PainterSurface::text(int x, int y, const QString& text) {
   if (!painter_) return;
   FontShapes& shapes = currentShapes();
   const double top = (yUp_ ? -y : y) * scale_;
-  const QPointF origin(x * scale_, top + shapes.ascent);
+  const QPointF origin(x * scale_, top + shapes.metrics.ascent());
   if (const std::optional<QGlyphRun> figures = setFigures(shapes, text)) {
     painter_->drawGlyphRun(origin, *figures);
     return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
 #include <QPainter>
@@ -42,7 +43,9 @@ class PainterSurface : public Surface {
   // Lists draw the same codes, dates, heads and texts again and again; their shaped glyphs are
   // kept per font as set, so each is shaped once. No run: drawn through drawText instead.
   struct FontShapes {
-    double ascent = 0;
+    explicit FontShapes(const QFontMetricsF& m) : metrics(m) {}
+    // Built once per font: at a printer's resolution each new one resolves the font anew.
+    QFontMetricsF metrics;
     QHash<QString, std::optional<QGlyphRun>> runs;
     // Numbers, amounts and dates rarely recur whole; their characters shape alone, each to one
     // glyph of a fixed advance, so they are set from these glyphs. Empty run: not for this font.
@@ -53,6 +56,10 @@ class PainterSurface : public Surface {
   };
   // The run of a text made of figure characters only, set glyph by glyph; none otherwise.
   std::optional<QGlyphRun> setFigures(FontShapes& shapes, const QString& text);
+  // Its width in device pixels, the sum of those glyphs' advances; none if not all figures.
+  std::optional<double> figuresWidth(FontShapes& shapes, const QString& text);
+  // Whether this font sets figures one by one; learns their glyphs and advances once.
+  bool figuresSetAlone(FontShapes& shapes);
   FontShapes& currentShapes();
   const std::optional<QGlyphRun>& shapedRun(FontShapes& shapes, const QString& text);
   void forgetShapes();

@@ -59,6 +59,21 @@ std::string writeJournal(const std::string& dir) {
   return path;
 }
 
+// A journal as a treasurer's grows: tags made on the empty table, as in the template and in the
+// other program's files (the tag headers lie together behind the tag table), then rows appended.
+std::string writeGrownJournal(const std::string& dir) {
+  std::filesystem::create_directories(dir);
+  const std::string path = dir + "/kr202402.dbf";
+  std::filesystem::remove(path);
+  std::filesystem::remove(dir + "/kr202402.mdx");
+  dbase::Table::create(path, journalFields());
+  dbase::Table::open(path, dbase::OpenMode::Exclusive)->addTags(kTags);
+  auto t = dbase::Table::open(path, dbase::OpenMode::Exclusive);
+  std::mt19937 rng(42);
+  for (int i = 1; i <= kRows; ++i) t->append(row(*t, rng, i));
+  return path;
+}
+
 // One generated journal per run; copies for the benchmarks that change it.
 const std::string& journal() {
   static const std::string path = [] {
@@ -68,13 +83,23 @@ const std::string& journal() {
   return path;
 }
 
-std::string scratchCopy() {
+const std::string& grownJournal() {
+  static const std::string path = [] {
+    const std::string dir = (std::filesystem::temp_directory_path() / "kolv-bench").string();
+    return writeGrownJournal(dir);
+  }();
+  return path;
+}
+
+std::string scratchCopy(const std::string& original = journal()) {
   const std::string dir = (std::filesystem::temp_directory_path() / "kolv-bench-scratch").string();
   std::filesystem::create_directories(dir);
   const auto opts = std::filesystem::copy_options::overwrite_existing;
-  std::filesystem::copy_file(journal(), dir + "/kr202401.dbf", opts);
-  std::filesystem::copy_file(dbase::Table::indexPathFor(journal()), dir + "/kr202401.mdx", opts);
-  return dir + "/kr202401.dbf";
+  const std::string name = std::filesystem::path(original).filename().string();
+  std::filesystem::copy_file(original, dir + "/" + name, opts);
+  std::filesystem::copy_file(dbase::Table::indexPathFor(original),
+                             dbase::Table::indexPathFor(dir + "/" + name), opts);
+  return dir + "/" + name;
 }
 
 void BM_ReadFileBytes(benchmark::State& state) {
@@ -135,8 +160,8 @@ void BM_KeyRangeScan(benchmark::State& state) {
 }
 BENCHMARK(BM_KeyRangeScan)->Unit(benchmark::kMillisecond);
 
-void BM_AppendAndPost(benchmark::State& state) {
-  auto t = dbase::Table::open(scratchCopy(), dbase::OpenMode::Shared);
+void appendAndPost(benchmark::State& state, const std::string& original) {
+  auto t = dbase::Table::open(scratchCopy(original), dbase::OpenMode::Shared);
   dbase::View v(t);
   std::mt19937 rng(5);
   int n = kRows;
@@ -147,7 +172,10 @@ void BM_AppendAndPost(benchmark::State& state) {
   }
   state.counters["rows"] = static_cast<double>(t->recordCount());
 }
+void BM_AppendAndPost(benchmark::State& state) { appendAndPost(state, journal()); }
 BENCHMARK(BM_AppendAndPost)->Unit(benchmark::kMicrosecond);
+void BM_AppendAndPostGrownJournal(benchmark::State& state) { appendAndPost(state, grownJournal()); }
+BENCHMARK(BM_AppendAndPostGrownJournal)->Unit(benchmark::kMicrosecond);
 
 void BM_EditAndPostKeyChange(benchmark::State& state) {
   auto t = dbase::Table::open(scratchCopy(), dbase::OpenMode::Shared);

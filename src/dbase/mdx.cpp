@@ -16,8 +16,10 @@ constexpr uint32_t kPage = 512;
 constexpr uint32_t kFirstFreePage = 4;  // pages 0-3: file header and tag table
 constexpr int kMaxDepth = 24;
 constexpr int kMaxTags = 47;
-// Bytes read beyond the tag table with the header: one block of the size this engine writes.
-constexpr uint32_t kHeadReadAhead = 2 * kPage;
+// Bytes read beyond the tag table with the header: the tag headers of a table whose tags were
+// made while it was empty (the template, the other program's files) lie there, so every shared
+// write reads them with the header in one call.
+constexpr uint32_t kHeadReadAhead = 28 * kPage;
 
 std::string upper(std::string s) {
   for (char& c : s)
@@ -161,8 +163,8 @@ std::vector<std::pair<std::string, std::string>> Mdx::storedTags(const std::stri
 
 void Mdx::readHeader() {
   fileBytes_ = fileSize(fd_);
-  // Header, tag table and the block behind them in one read: every shared write reads them
-  // again, and the first tag's header mostly lies right behind the table.
+  // Header, tag table and the blocks behind them in one read: every shared write reads them
+  // again, and the tag headers mostly lie right behind the table.
   head_.assign(4 * kPage + kHeadReadAhead, 0);
   if (fileBytes_ < 4 * kPage) damaged("der Kopf ist unvollständig");
   const size_t got = readSome(fd_, head_.data(), head_.size(), 0);

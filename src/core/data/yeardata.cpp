@@ -151,29 +151,51 @@ bool dateBefore(const std::optional<dbase::Date>& a, const std::optional<dbase::
   return *a < *b;
 }
 
-void sortByNumber(Entries& entries) {
-  std::stable_sort(
-      entries.begin(), entries.end(),
-      [](const data::JournalEntry& a, const data::JournalEntry& b) { return a.nummer < b.nummer; });
-}
+namespace {
 
-void sortByDate(Entries& entries) {
+const JournalEntry& entryOf(const JournalEntry& entry) { return entry; }
+const JournalEntry& entryOf(const JournalEntry* entry) { return *entry; }
+
+template <typename List, typename Before>
+void sortEntries(List& entries, Before before) {
   std::stable_sort(entries.begin(), entries.end(),
-                   [](const data::JournalEntry& a, const data::JournalEntry& b) {
-                     if (a.datum != b.datum) return dateBefore(a.datum, b.datum);
-                     return a.nummer < b.nummer;
-                   });
+                   [&](const auto& a, const auto& b) { return before(entryOf(a), entryOf(b)); });
 }
 
+bool numberBefore(const JournalEntry& a, const JournalEntry& b) { return a.nummer < b.nummer; }
+
+bool dateNumberBefore(const JournalEntry& a, const JournalEntry& b) {
+  if (a.datum != b.datum) return dateBefore(a.datum, b.datum);
+  return a.nummer < b.nummer;
+}
+
+auto codeDateNumberBefore(bool byCashAccount) {
+  return [byCashAccount](const JournalEntry& a, const JournalEntry& b) {
+    const std::string& ca = byCashAccount ? a.codd : a.cod;
+    const std::string& cb = byCashAccount ? b.codd : b.cod;
+    if (ca != cb) return ca < cb;
+    return dateNumberBefore(a, b);
+  };
+}
+
+}  // namespace
+
+void sortByNumber(Entries& entries) { sortEntries(entries, numberBefore); }
+void sortByDate(Entries& entries) { sortEntries(entries, dateNumberBefore); }
 void sortByCodeDateNumber(Entries& entries, bool byCashAccount) {
-  std::stable_sort(entries.begin(), entries.end(),
-                   [byCashAccount](const data::JournalEntry& a, const data::JournalEntry& b) {
-                     const std::string& ca = byCashAccount ? a.codd : a.cod;
-                     const std::string& cb = byCashAccount ? b.codd : b.cod;
-                     if (ca != cb) return ca < cb;
-                     if (a.datum != b.datum) return dateBefore(a.datum, b.datum);
-                     return a.nummer < b.nummer;
-                   });
+  sortEntries(entries, codeDateNumberBefore(byCashAccount));
+}
+void sortByNumber(EntryRefs& entries) { sortEntries(entries, numberBefore); }
+void sortByDate(EntryRefs& entries) { sortEntries(entries, dateNumberBefore); }
+void sortByCodeDateNumber(EntryRefs& entries, bool byCashAccount) {
+  sortEntries(entries, codeDateNumberBefore(byCashAccount));
+}
+
+EntryRefs refsTo(const Entries& journal) {
+  EntryRefs refs;
+  refs.reserve(journal.size());
+  for (const JournalEntry& entry : journal) refs.push_back(&entry);
+  return refs;
 }
 
 }  // namespace data

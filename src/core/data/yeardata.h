@@ -21,6 +21,9 @@ struct ListHeader {
 };
 
 using Entries = std::vector<data::JournalEntry>;
+// Entries of a journal held elsewhere, in an order of their own: lists order these rather than
+// copies, which for a large year would double what the journal takes.
+using EntryRefs = std::vector<const data::JournalEntry*>;
 
 // The account plan of a year, read once per list and searched by code.
 class PlanLookup {
@@ -81,10 +84,16 @@ Entries readJournal(const std::string& path);
 void writeJournalTable(const std::string& path, const Entries& entries, bool withTags = false);
 void writePlanTable(const std::string& path, const std::vector<data::PlanRecord>& records);
 
-// Orders: by entry number; by date then number; by a code field, date and number.
+// Orders: by entry number; by date then number; by a code field, date and number. Stable.
 void sortByNumber(Entries& entries);
 void sortByDate(Entries& entries);
 void sortByCodeDateNumber(Entries& entries, bool byCashAccount);
+void sortByNumber(EntryRefs& entries);
+void sortByDate(EntryRefs& entries);
+void sortByCodeDateNumber(EntryRefs& entries, bool byCashAccount);
+// Every entry of journal, in its order.
+EntryRefs refsTo(const Entries& journal);
+EntryRefs refsTo(Entries&&) = delete;
 
 // A date that sorts before every other: blank dates first, as the index has them.
 bool dateBefore(const std::optional<dbase::Date>& a, const std::optional<dbase::Date>& b);

@@ -84,14 +84,14 @@ void drawGroupedListing(PageEngine& e, const data::PlanLookup& plan, const data:
   e.subGroupSum.clear();
 
   const bool selected = e.selectionKind == 1 || e.selectionKind == 2;
-  data::Entries ordered = journal;
+  data::EntryRefs ordered = data::refsTo(journal);
   data::sortByCodeDateNumber(ordered, false);
   const std::vector<Section> all = sections();
   for (size_t s = 0; s < all.size(); ++s) {
     const Section& section = all[s];
-    data::Entries rows;
-    for (const data::JournalEntry& r : ordered)
-      if (section.select(r) && (!section.selectable || passesSelection(r, e.selectionKind, selection)))
+    data::EntryRefs rows;
+    for (const data::JournalEntry* r : ordered)
+      if (section.select(*r) && (!section.selectable || passesSelection(*r, e.selectionKind, selection)))
         rows.push_back(r);
 
     if (!rows.empty()) {
@@ -103,20 +103,20 @@ void drawGroupedListing(PageEngine& e, const data::PlanLookup& plan, const data:
     QString mainText;
     size_t i = 0;
     while (i < rows.size()) {
-      const std::string mainCode(data::groupKey(rows[i].cod));
+      const std::string mainCode(data::groupKey(rows[i]->cod));
       e.linePos += e.lineStep();
       e.setBold(true);
       drawMainGroupHead(e, plan, mainCode);
       e.setBold(false);
-      while (i < rows.size() && data::groupKey(rows[i].cod) == mainCode) {
-        const std::string subCode = rows[i].cod.substr(0, 6);
+      while (i < rows.size() && data::groupKey(rows[i]->cod) == mainCode) {
+        const std::string subCode = rows[i]->cod.substr(0, 6);
         if (e.listKind != kMainGroupsOnly) drawSubGroupHead(e, plan, subCode);
-        for (; i < rows.size() && rows[i].cod.substr(0, 6) == subCode; ++i) {
-          const int64_t in = section.factor * rows[i].einnahme;
-          const int64_t out = section.factor * rows[i].ausgabe;
+        mainText = data::fromCp1252(plan.mainGroupText(subCode));
+        for (; i < rows.size() && rows[i]->cod.compare(0, 6, subCode) == 0; ++i) {
+          const int64_t in = section.factor * rows[i]->einnahme;
+          const int64_t out = section.factor * rows[i]->ausgabe;
           for (SumPair* sum : {&e.totalSum, &e.kindSum, &e.mainGroupSum, &e.subGroupSum}) sum->add(in, out);
-          mainText = data::fromCp1252(plan.mainGroupText(subCode));
-          if (e.listKind == kAllMovements) drawEntryRow(e, rows[i]);
+          if (e.listKind == kAllMovements) drawEntryRow(e, *rows[i]);
         }
         if (!e.subGroupSum.isZero() && e.listKind != kMainGroupsOnly) drawSubGroupSum(e);
         e.subGroupSum.clear();

@@ -74,9 +74,9 @@ JournalData prepareJournal(const data::Entries& journal, const JournalRange& ran
     for (const data::JournalEntry& entry : journal) {
       if (!entry.datum) continue;
       if (*entry.datum < from)
-        out.before.push_back(entry);
+        out.before.push_back(&entry);
       else if (*entry.datum <= to)
-        out.range.push_back(entry);
+        out.range.push_back(&entry);
     }
     data::sortByDate(out.before);
     data::sortByDate(out.range);
@@ -85,9 +85,9 @@ JournalData prepareJournal(const data::Entries& journal, const JournalRange& ran
     const int64_t to = readNumber(range.to);
     for (const data::JournalEntry& entry : journal) {
       if (entry.nummer < from)
-        out.before.push_back(entry);
+        out.before.push_back(&entry);
       else if (entry.nummer <= to)
-        out.range.push_back(entry);
+        out.range.push_back(&entry);
     }
     data::sortByNumber(out.before);
     data::sortByNumber(out.range);
@@ -95,23 +95,25 @@ JournalData prepareJournal(const data::Entries& journal, const JournalRange& ran
   return out;
 }
 
-void openingSums(PageEngine& e, const data::Entries& before) {
+void openingSums(PageEngine& e, const data::EntryRefs& before) {
   e.zeroSums();
-  for (const data::JournalEntry& entry : before) {
+  for (const data::JournalEntry* ref : before) {
+    const data::JournalEntry& entry = *ref;
     if (!classify(e, entry)) continue;
     e.subGroupSum.add(entry.einnahme, entry.ausgabe);
     e.totalSum.add(entry.einnahme, entry.ausgabe);
   }
 }
 
-void drawJournal(PageEngine& e, const data::Entries& range) {
+void drawJournal(PageEngine& e, const data::EntryRefs& range) {
   e.drawColumnHead();
   if (e.subGroupSum.diff() != 0 || e.totalSum.diff() != 0) {
     e.carryOverLabel = QStringLiteral("ÜBERTRAG");
     e.drawCarryOver();
   }
   e.carryOverLabel = QStringLiteral("SUMME");
-  for (const data::JournalEntry& entry : range) {
+  for (const data::JournalEntry* ref : range) {
+    const data::JournalEntry& entry = *ref;
     if (!classify(e, entry)) continue;
     drawEntryRow(e, entry);
     e.subGroupSum.add(entry.einnahme, entry.ausgabe);
@@ -126,8 +128,8 @@ void drawJournal(PageEngine& e, const data::Entries& range) {
     e.setBold(false);
     sectionHeading(e, QStringLiteral("PASSIVA (aufgenommene Darlehen, Rückstellungen usw.)"));
     e.linePos += e.lineStep();
-    for (const data::JournalEntry& entry : range)
-      if (isLiability(entry)) drawExchangedEntryRow(e, entry);
+    for (const data::JournalEntry* entry : range)
+      if (isLiability(*entry)) drawExchangedEntryRow(e, *entry);
     sectionSum(e, QStringLiteral("SUMME aufgenommene Darlehen, Rückstellungen usw."), e.kindSum.diff(),
                e.xExpense);
     e.linePos += 2 * e.lineStep();
@@ -137,8 +139,8 @@ void drawJournal(PageEngine& e, const data::Entries& range) {
     e.setBold(false);
     sectionHeading(e, QStringLiteral(" AKTIVA (Wertpapiere, Darlehen, Kautionen usw.)"));
     e.linePos += e.lineStep();
-    for (const data::JournalEntry& entry : range)
-      if (data::isOtherAssetGroup(entry.cod)) drawExchangedEntryRow(e, entry);
+    for (const data::JournalEntry* entry : range)
+      if (data::isOtherAssetGroup(entry->cod)) drawExchangedEntryRow(e, *entry);
     sectionSum(e, QStringLiteral("SUMME Wertpapiere, Darlehen, Kautionen usw."), e.otherAssetsSum.diff(),
                e.xIncome);
   }

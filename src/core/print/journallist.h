@@ -16,20 +16,22 @@ struct JournalRange {
   QString to;
 };
 
-// The entries before the range (they give the opening sums) and the range itself, in order.
+// The entries before the range (they give the opening sums) and the range itself, in order; they
+// point into the journal they were prepared from, which must outlive them.
 struct JournalData {
-  data::Entries before;
-  data::Entries range;
+  data::EntryRefs before;
+  data::EntryRefs range;
 };
 
 // Range preparation; a value that cannot be read throws data::Error with a German message.
 JournalData prepareJournal(const data::Entries& journal, const JournalRange& range);
+JournalData prepareJournal(data::Entries&&, const JournalRange&) = delete;
 // Sets all sums to 0 and adds the entries before the range as the journal does.
-void openingSums(PageEngine& e, const data::Entries& before);
+void openingSums(PageEngine& e, const data::EntryRefs& before);
 
 // The journal after its page title: head, opening carry-over, rows, total and the
 // liabilities and other-assets sections.
-void drawJournal(PageEngine& e, const data::Entries& range);
+void drawJournal(PageEngine& e, const data::EntryRefs& range);
 
 }  // namespace print
 

@@ -243,8 +243,9 @@ TEST(Journal, EmptyRangeShowsTitleHeadAndTotal) {
 }
 
 TEST(Journal, UnreadableRangeIsAnError) {
-  EXPECT_THROW(prepareJournal(thirtyEntries(), {false, "x", "3"}), print::Error);
-  EXPECT_THROW(prepareJournal(thirtyEntries(), {true, "01.01.2023", "32.01.2023"}), print::Error);
+  const data::Entries journal = thirtyEntries();
+  EXPECT_THROW(prepareJournal(journal, {false, "x", "3"}), print::Error);
+  EXPECT_THROW(prepareJournal(journal, {true, "01.01.2023", "32.01.2023"}), print::Error);
 }
 
 TEST(Journal, BoundsAreLastNumberAndFirstAndLastDate) {

@@ -266,8 +266,9 @@ class ShortScreen : public ::testing::TestWithParam<ShortScreenCase> {};
 TEST_P(ShortScreen, ShowsEveryEntryOnceAndEnds) {
   Lister l = Lister::screen(800, 24);
   ListInput input;
-  input.journal = prepareJournal(thirtyEntries(), {false, "1", "30"});
-  l.draw(GetParam().listKind, smallPlan(), thirtyEntries(), input);
+  const data::Entries journal = thirtyEntries();
+  input.journal = prepareJournal(journal, {false, "1", "30"});
+  l.draw(GetParam().listKind, smallPlan(), journal, input);
   EXPECT_EQ(countRows(l.all(), QStringLiteral("| 10.01.2023 |")), 30);
   EXPECT_GE(l.pageWaits, 15);
   EXPECT_EQ(l.endWaits, 1);

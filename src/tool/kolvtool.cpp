@@ -12,6 +12,7 @@
 
 int main(int argc, char** argv) {
   util::keepFreedBuffersInHeap();
+  util::offerHeapForHugePages();
   // Only drawing pages needs the GUI application (fonts, not a screen: without a display the
   // offscreen platform serves); the rest starts on the core application, many times faster.
   QStringList call;

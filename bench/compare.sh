@@ -27,6 +27,10 @@ py=/usr/bin/python3
 rm -rf "$work" && mkdir -p "$work/journal" "$work/year"
 "$build/bench/dbase_bench" --write-journal "$work/journal" >/dev/null
 "$build/bench/statement_bench" --write-year "$work/year" 20000
+# The memory bound holds for a 100k-entry year as well; only its peak memory is reported.
+mkdir -p "$work/year100k"
+"$build/bench/statement_bench" --write-year "$work/year100k" 100000
+big="$work/year100k/kr202301.dbf"
 journal="$work/journal/kr202401.dbf"
 year="$work/year/kr202301.dbf"
 
@@ -124,3 +128,7 @@ echo "Peak memory (MB): dump $(peak "$build/bin/kolvdbf" dump "$journal")," \
   "xlsx $(peak "$build/bin/kolvtool" xlsx "$year" --out "$work/t.xlsx")," \
   "balance $(peak "$build/bin/kolvtool" balance "$year")," \
   "list $(peak "$build/bin/kolvtool" list "$year" --kind journal --pdf "$work/j.pdf")"
+echo "Peak memory on 100k entries (MB): xlsx $(peak "$build/bin/kolvtool" xlsx "$big" --out "$work/t.xlsx")," \
+  "balance $(peak "$build/bin/kolvtool" balance "$big")," \
+  "list journal $(peak "$build/bin/kolvtool" list "$big" --kind journal --pdf "$work/j.pdf")," \
+  "list alle $(peak "$build/bin/kolvtool" list "$big" --kind alle --pdf "$work/j.pdf")"

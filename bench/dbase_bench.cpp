@@ -45,34 +45,27 @@ dbase::Record row(const dbase::Table& t, std::mt19937& rng, int n) {
   return r;
 }
 
-std::string writeJournal(const std::string& dir) {
+// The journal rows of the benchmarks, appended to the table at path; with tagsFirst the tags are
+// made on the empty table, as in the template and in the other program's files (the tag headers
+// lie together behind the tag table, and the trees grow by appends, as a treasurer's journal);
+// without, they are built once over all rows and one row in 97 is deleted.
+std::string writeJournal(const std::string& dir, const std::string& name, bool tagsFirst) {
   std::filesystem::create_directories(dir);
-  const std::string path = dir + "/kr202401.dbf";
+  const std::string path = dir + "/" + name + ".dbf";
   std::filesystem::remove(path);
-  std::filesystem::remove(dir + "/kr202401.mdx");
+  std::filesystem::remove(dbase::Table::indexPathFor(path));
   dbase::Table::create(path, journalFields());
+  if (tagsFirst) dbase::Table::open(path, dbase::OpenMode::Exclusive)->addTags(kTags);
   auto t = dbase::Table::open(path, dbase::OpenMode::Exclusive);
   std::mt19937 rng(42);
   for (int i = 1; i <= kRows; ++i) t->append(row(*t, rng, i));
+  if (tagsFirst) return path;
   for (int i = 1; i <= kRows; i += 97) t->setDeleted(static_cast<uint32_t>(i), true);
   t->addTags(kTags);
   return path;
 }
 
-// A journal as a treasurer's grows: tags made on the empty table, as in the template and in the
-// other program's files (the tag headers lie together behind the tag table), then rows appended.
-std::string writeGrownJournal(const std::string& dir) {
-  std::filesystem::create_directories(dir);
-  const std::string path = dir + "/kr202402.dbf";
-  std::filesystem::remove(path);
-  std::filesystem::remove(dir + "/kr202402.mdx");
-  dbase::Table::create(path, journalFields());
-  dbase::Table::open(path, dbase::OpenMode::Exclusive)->addTags(kTags);
-  auto t = dbase::Table::open(path, dbase::OpenMode::Exclusive);
-  std::mt19937 rng(42);
-  for (int i = 1; i <= kRows; ++i) t->append(row(*t, rng, i));
-  return path;
-}
+std::string writeJournal(const std::string& dir) { return writeJournal(dir, "kr202401", false); }
 
 // One generated journal per run; copies for the benchmarks that change it.
 const std::string& journal() {
@@ -86,7 +79,7 @@ const std::string& journal() {
 const std::string& grownJournal() {
   static const std::string path = [] {
     const std::string dir = (std::filesystem::temp_directory_path() / "kolv-bench").string();
-    return writeGrownJournal(dir);
+    return writeJournal(dir, "kr202402", true);
   }();
   return path;
 }
